@@ -1,0 +1,37 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options,
+                                std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Archer Arena: an archer, a band of warriors and one big boss.", "archer-arena"};
+  cli.set_version_flag("--version", std::string("archer-arena ") + ARCHER_VERSION);
+  cli.add_flag("--headless", options.headless,
+               "Run without a window or audio device, as fast as possible, 1/60 s per frame");
+  cli.add_option("--scene", options.scene, "Scene file to play (default: the shipped arena)");
+  cli.add_option("--prefs", options.prefs,
+                 "Preference store file (default: $XDG_DATA_HOME/archer-arena/prefs.sqlite3)");
+  cli.add_option("--seed", options.seed, "Seed for every random number of the game (default: the clock)");
+  cli.add_option("--frames", options.frames, "Stop after this many frames and run the quit hooks")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out << cli.version() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "archer-arena: " << e.what() << "\n\n" << cli.help();
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

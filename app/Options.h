@@ -1,0 +1,25 @@
+// The command line of archer-arena.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;            // empty: the shipped scene
+  std::string prefs;            // empty: the default store in the user's data folder
+  std::optional<uint64_t> seed; // empty: from the clock
+  std::optional<int64_t> frames;  // empty: run until closed
+  bool dumpPrefs = false;
+};
+
+// Parses argv into options. Returns an exit code when the program should stop at once:
+// 0 after --help or --version, 2 after a bad flag (with the usage on err).
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options,
+                                std::ostream& out, std::ostream& err);
+
+}  // namespace app

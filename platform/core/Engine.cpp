@@ -1,0 +1,121 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace platform {
+
+Engine::Engine(const Registry& registry, PrefStore& prefs, uint64_t seed)
+    : registry_(&registry), prefs_(&prefs), random_(seed) {}
+
+Engine::~Engine() {
+  if (scene_) scene_->Teardown();
+}
+
+std::unique_ptr<Scene> Engine::NewScene(std::string file) {
+  auto scene = std::make_unique<Scene>(*this, std::move(file));
+  for (const auto& setup : setups_) setup(*scene);
+  return scene;
+}
+
+void Engine::Replace(std::unique_ptr<Scene> next, int index) {
+  if (scene_) scene_->Teardown();
+  scene_ = std::move(next);
+  activeIndex_ = index;
+  scene_->Begin();
+}
+
+Scene& Engine::StartEmptyScene() {
+  Replace(NewScene({}), -1);
+  return *scene_;
+}
+
+bool Engine::LoadSceneNow(int index, std::string& error) {
+  if (index < 0 || index >= static_cast<int>(sceneFiles_.size())) {
+    error = "there is no scene " + std::to_string(index) + " in the build";
+    return false;
+  }
+  const std::string& file = sceneFiles_[static_cast<size_t>(index)];
+  std::unique_ptr<Scene> next = NewScene(file);
+  if (!LoadSceneFile(*next, file, error)) return false;
+  Replace(std::move(next), index);
+  return true;
+}
+
+bool Engine::LoadSceneText(std::string_view text, const std::string& label, std::string& error) {
+  std::unique_ptr<Scene> next = NewScene(label);
+  if (!platform::LoadSceneText(*next, text, label, error)) return false;
+  Replace(std::move(next), -1);
+  return true;
+}
+
+void Engine::Step(float unscaledDeltaTime) {
+  // 1. time
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = unscaledDeltaTime;
+  time_.unscaledTime += unscaledDeltaTime;
+  time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  Scene& scene = *scene_;
+
+  // 2. input
+  input_.BeginFrame();
+  for (const auto& s : scene.systems()) s->ReadInput();
+
+  // 3. first-frame hooks
+  scene.RunStarts();
+
+  // 4. fixed steps of scaled time
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + kTimerEpsilon >= time_.fixedDeltaTime && steps < maxFixedStepsPerFrame) {
+    scene.RunFixedUpdate();
+    for (const auto& s : scene.systems()) s->FixedStep(time_.fixedDeltaTime);
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    ++steps;
+  }
+  // A long stall drops the steps it could not catch up on instead of spiralling.
+  if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > time_.fixedDeltaTime) fixedAccumulator_ = 0.0;
+  if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+  // 5. per-frame hooks
+  scene.RunUpdate();
+  for (const auto& s : scene.systems()) s->AfterUpdate(time_.deltaTime);
+
+  // 6. timers and routines
+  scene.RunTimers();
+
+  // 7. animation
+  for (const auto& s : scene.systems()) s->Animate(time_.deltaTime);
+
+  // 8. late hooks
+  scene.RunLateUpdate();
+
+  // 9. render
+  for (const auto& s : scene.systems()) s->Render();
+
+  // 10. end of frame
+  scene.RunEndOfFrame();
+
+  // 11. destruction, then a pending load
+  scene.FlushDestroyed();
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    std::string error;
+    if (!LoadSceneNow(index, error)) {
+      lastLoadError_ = error;
+      LogError(error);
+    }
+  }
+}
+
+void Engine::Quit() {
+  if (quit_ || !scene_) return;
+  quit_ = true;
+  scene_->RunApplicationQuit();
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// The engine: the game clock, the frame loop, the current scene and the services behaviours use
+// (preference store, random numbers, pointer input, the class registry).
+//
+// One frame, in this order:
+//   1 advance time          2 read input          3 Start of new components
+//   4 fixed steps: FixedUpdate, then each system's physics step and contact events
+//   5 Update (then systems that move by the frame time)
+//   6 delayed calls, delayed destruction, routines waiting on time or on the next frame
+//   7 animation           8 LateUpdate          9 render
+//  10 routines waiting for the end of the frame
+//  11 deferred destruction, then a pending scene load
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameTime.h"
+#include "platform/core/Random.h"
+#include "platform/input/PointerInput.h"
+
+namespace platform {
+
+class PrefStore;
+class Registry;
+class Scene;
+
+class Engine {
+ public:
+  // Adds the engine parts (physics, animation...) a new scene needs.
+  using SceneSetup = std::function<void(Scene&)>;
+
+  Engine(const Registry& registry, PrefStore& prefs, uint64_t seed);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  const Registry& registry() const { return *registry_; }
+  PrefStore& prefs() const { return *prefs_; }
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  Random& random() { return random_; }
+  PointerInput& input() { return input_; }
+  Scene* scene() const { return scene_.get(); }
+
+  void AddSceneSetup(SceneSetup setup) { setups_.push_back(std::move(setup)); }
+
+  // The scenes of the build, by index.
+  void SetSceneFiles(std::vector<std::string> files) { sceneFiles_ = std::move(files); }
+  int activeSceneIndex() const { return activeIndex_; }
+  // Loads a scene now and wakes it. On failure nothing changes and error says why.
+  bool LoadSceneNow(int index, std::string& error);
+  // Loads a scene from JSON text (tests, tools); the label stands for the file in messages.
+  bool LoadSceneText(std::string_view text, const std::string& label, std::string& error);
+  // Starts an empty scene (with the engine parts) for building in code.
+  Scene& StartEmptyScene();
+  // Loads the scene at the end of this frame; everything but the preference store is rebuilt.
+  void LoadScene(int index) { pendingLoad_ = index; }
+  const std::string& lastLoadError() const { return lastLoadError_; }
+
+  // One frame of unscaledDeltaTime seconds.
+  void Step(float unscaledDeltaTime);
+  // Runs the application-quit hooks once.
+  void Quit();
+
+  int maxFixedStepsPerFrame = 8;
+
+ private:
+  std::unique_ptr<Scene> NewScene(std::string file);
+  void Replace(std::unique_ptr<Scene> next, int index);
+
+  const Registry* registry_;
+  PrefStore* prefs_;
+  GameTime time_;
+  Random random_;
+  PointerInput input_;
+  std::vector<SceneSetup> setups_;
+  std::vector<std::string> sceneFiles_;
+  std::unique_ptr<Scene> scene_;
+  int activeIndex_ = -1;
+  int pendingLoad_ = -1;
+  double fixedAccumulator_ = 0.0;
+  bool quit_ = false;
+  std::string lastLoadError_;
+};
+
+}  // namespace platform

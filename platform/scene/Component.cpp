@@ -1,0 +1,19 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  RefreshRunnable();
+  if (owner_ && !owner_->IsTemplate()) owner_->scene().OnEnabledChanged(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// A part attached to a scene object: an engine part (collider, renderer, widget...) or a game
+// behaviour. The scene calls the lifecycle hooks; a class overrides only the ones it uses.
+//
+//   Awake        once, when the object is first active in the scene (at once for clones)
+//   OnEnable     each time the component becomes enabled on an active object
+//   Start        once, at the start of the first frame after Awake, before the first Update
+//   FixedUpdate  every physics step;  Update, LateUpdate  every frame
+//   OnDisable    when it stops being enabled and active, and before OnDestroy
+//   OnDestroy    when the object or component is freed at the end of the frame
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Contact.h"
+#include "platform/scene/Object.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Which per-frame hooks a class overrides; the scene calls only those.
+enum FrameHook : uint8_t {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // Copies configuration only; the copy starts a lifecycle of its own.
+  Component(const Component& other)
+      : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  SceneObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the scene, set up and not being destroyed.
+  bool IsActiveAndEnabled() const { return enabled_ && inHierarchy_ && awoken_ && !destroyed_; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Contact&) {}
+  virtual void OnCollisionStay(const Contact&) {}
+  virtual void OnCollisionExit(const Contact&) {}
+  virtual void OnTriggerEnter(const Contact&) {}
+
+  // Frame hooks run only for components that are started, enabled and active.
+  bool CanRun() const { return runnable_; }
+
+  uint8_t frameHooks() const { return frameHooks_; }
+  void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool inHierarchy_ = false;  // the owner is active in the scene
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool runnable_ = false;  // cached CanRun(): the frame loops read one flag
+  uint8_t frameHooks_ = kAllFrameHooks;
+
+  void RefreshRunnable() { runnable_ = started_ && enabled_ && inHierarchy_ && !destroyed_; }
+};
+
+// The frame hooks T overrides: &T::Update names Component::Update unless T (or a base between)
+// declares its own.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+  return hooks;
+}
+
+// Makes a component of class T that knows which frame hooks it has.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->SetFrameHooks(FrameHooksOf<T>());
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+// How a configurable field is read from a scene file and how cloning finds the references in it.
+// FieldTraits<M> exists for bool, int, float, strings, vectors (arrays of numbers), colours
+// (arrays or "#rrggbb[aa]"), rotations (Euler degrees), Ref<T> (paths), lists of these, and plain
+// records that describe their own fields:
+//
+//   struct Levels {
+//     Ref<SceneObject> level;  float fodEnd = 0;
+//     static void Describe(RecordBuilder<Levels>& r) { r.Field("level", &Levels::level); ... }
+//   };
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+using Json = nlohmann::json;
+class Scene;
+class SceneObject;
+class Component;
+
+// A problem in a scene file; the message names the file, the object and the field.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Resolves a path for a reference field: the target, or nullptr with a reason in problem.
+using RefResolver = const Object* (*)(const Scene& scene, const std::string& path, std::string& problem);
+
+struct RefRequest {
+  RefBase* ref;
+  std::string path;
+  std::string where;
+  RefResolver resolve;
+};
+
+struct LoadContext {
+  std::string where;  // "file: /Object/Path: Class.field" of what is being read
+  std::vector<RefRequest> refs;  // resolved once every object exists
+  // Extra resolution passes (bindings by name and the like), run after references.
+  std::vector<std::function<void(const Scene&)>> deferred;
+
+  [[noreturn]] void Fail(const std::string& problem) const { throw LoadError(where + ": " + problem); }
+};
+
+using RefVisitor = std::function<void(RefBase&)>;
+
+const char* JsonTypeName(const Json& json);
+
+template <class M, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+  static void Read(const Json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail(std::string("expected true or false, got ") + JsonTypeName(j));
+    out = j.get<bool>();
+  }
+  static void Visit(bool&, const RefVisitor&) {}
+};
+
+template <>
+struct FieldTraits<int> {
+  static void Read(const Json& j, int& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) {
+      ctx.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
+    }
+    const auto v = j.get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+      ctx.Fail("number out of the 32-bit range");
+    }
+    out = static_cast<int>(v);
+  }
+  static void Visit(int&, const RefVisitor&) {}
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+  static void Read(const Json& j, F& out, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonTypeName(j));
+    out = j.get<F>();
+  }
+  static void Visit(F&, const RefVisitor&) {}
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void Read(const Json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + JsonTypeName(j));
+    out = j.get<std::string>();
+  }
+  static void Visit(std::string&, const RefVisitor&) {}
+};
+
+template <glm::length_t N>
+struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Read(const Json& j, V& out, LoadContext& ctx) {
+    if constexpr (N == 4) {
+      if (j.is_string()) return ReadHexColour(j.get<std::string>(), out, ctx);
+    }
+    if (!j.is_array() || j.size() != static_cast<size_t>(N)) {
+      ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + Describe(j));
+    }
+    for (glm::length_t i = 0; i < N; ++i) {
+      const Json& e = j[static_cast<size_t>(i)];
+      if (!e.is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+      out[i] = e.get<float>();
+    }
+  }
+  static void Visit(V&, const RefVisitor&) {}
+
+ private:
+  static std::string Describe(const Json& j) {
+    return j.is_array() ? "an array of " + std::to_string(j.size()) : std::string(JsonTypeName(j));
+  }
+  static void ReadHexColour(const std::string& s, V& out, LoadContext& ctx) {
+    const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!shapeOk) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    out[3] = 1.0f;
+    for (size_t i = 0; (i + 1) * 2 < s.size(); ++i) {
+      out[static_cast<glm::length_t>(i)] =
+          static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
+    }
+  }
+};
+
+// Rotations are written as Euler angles in degrees, [x, y, z].
+template <>
+struct FieldTraits<Quat> {
+  static void Read(const Json& j, Quat& out, LoadContext& ctx) {
+    Vec3 euler{0.0f};
+    FieldTraits<Vec3>::Read(j, euler, ctx);
+    out = Euler(euler);
+  }
+  static void Visit(Quat&, const RefVisitor&) {}
+};
+
+// Defined by the scene loader for scene objects and components.
+template <class T>
+const Object* ResolveRef(const Scene& scene, const std::string& path, std::string& problem);
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+    out = Ref<T>();
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.Fail(std::string("expected a path, got ") + JsonTypeName(j));
+    ctx.refs.push_back(RefRequest{&out, j.get<std::string>(), ctx.where, &ResolveRef<T>});
+  }
+  static void Visit(Ref<T>& ref, const RefVisitor& visit) { visit(ref); }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static void Read(const Json& j, std::vector<E>& out, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail(std::string("expected a list, got ") + JsonTypeName(j));
+    // Sized first: references record the address of their element.
+    out.clear();
+    out.resize(j.size());
+    const std::string where = ctx.where;
+    for (size_t i = 0; i < j.size(); ++i) {
+      ctx.where = where + "[" + std::to_string(i) + "]";
+      FieldTraits<E>::Read(j[i], out[i], ctx);
+    }
+    ctx.where = where;
+  }
+  static void Visit(std::vector<E>& list, const RefVisitor& visit) {
+    for (auto& e : list) FieldTraits<E>::Visit(e, visit);
+  }
+};
+
+// ---------------------------------------------------------------- records
+
+template <class R>
+struct RecordField {
+  std::string name;
+  std::function<void(R&, const Json&, LoadContext&)> read;
+  std::function<void(R&, const RefVisitor&)> visit;
+};
+
+template <class R>
+class RecordBuilder {
+ public:
+  template <class M>
+  RecordBuilder& Field(const char* name, M R::*member) {
+    fields.push_back(RecordField<R>{
+        name,
+        [member](R& r, const Json& j, LoadContext& ctx) { FieldTraits<M>::Read(j, r.*member, ctx); },
+        [member](R& r, const RefVisitor& v) { FieldTraits<M>::Visit(r.*member, v); }});
+    return *this;
+  }
+  std::vector<RecordField<R>> fields;
+};
+
+template <class R>
+concept DescribedRecord = requires(RecordBuilder<R>& b) { R::Describe(b); };
+
+template <DescribedRecord R>
+struct FieldTraits<R> {
+  static const std::vector<RecordField<R>>& Fields() {
+    static const std::vector<RecordField<R>> fields = [] {
+      RecordBuilder<R> b;
+      R::Describe(b);
+      return b.fields;
+    }();
+    return fields;
+  }
+  static void Read(const Json& j, R& out, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonTypeName(j));
+    const std::string where = ctx.where;
+    for (const auto& [key, value] : j.items()) {
+      const RecordField<R>* field = nullptr;
+      for (const auto& f : Fields()) {
+        if (f.name == key) field = &f;
+      }
+      ctx.where = where + "." + key;
+      if (!field) ctx.Fail("unknown field");
+      field->read(out, value, ctx);
+    }
+    ctx.where = where;
+  }
+  static void Visit(R& record, const RefVisitor& visit) {
+    for (const auto& f : Fields()) f.visit(record, visit);
+  }
+};
+
+}  // namespace platform
+
+#include "platform/scene/RefResolve.h"

@@ -1,0 +1,29 @@
+// How a path in a scene file becomes the target of a Ref<T>.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+template <class T>
+const Object* ResolveRef(const Scene& scene, const std::string& path, std::string& problem) {
+  SceneObject* o = scene.Find(path);
+  if (!o) {
+    problem = "no object at \"" + path + "\"";
+    return nullptr;
+  }
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    return o;
+  } else {
+    static_assert(std::is_base_of_v<Component, T>, "references point at objects or components");
+    T* c = o->GetComponent<T>();
+    if (!c) problem = "\"" + path + "\" has no component of the class this field needs";
+    return c;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The registry of classes that scene files and calls by name can use. Each class lists, in one
+// place (its static Describe), its configurable fields and its operations callable by name:
+//
+//   void UIController::Describe(ClassBuilder<UIController>& c) {
+//     c.Field("gameUI", &UIController::gameUI).Operation("StartGame", &UIController::StartGame);
+//   }
+//   registry.Add<UIController>("UIController");
+//
+// Names are resolved once, at load; an unknown name is a load error, never a silent no-op.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTraits.h"
+
+namespace platform {
+
+class Behaviour;
+
+// The argument an operation called by name takes, if any.
+using CallArgument = std::variant<std::monostate, bool, int, float, std::string, Vec2>;
+enum class ArgumentKind { None, Bool, Int, Float, String, Vector2 };
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<void(Component&, const RefVisitor&)> visitRefs;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgumentKind argument = ArgumentKind::None;
+  std::function<void(Component&, const CallArgument&)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::unique_ptr<Component> (*create)() = nullptr;
+  std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+  void VisitRefs(Component& component, const RefVisitor& visit) const;
+};
+
+namespace detail {
+template <class A>
+using Plain = std::remove_cvref_t<A>;
+
+template <class A>
+constexpr ArgumentKind KindOf() {
+  using P = Plain<A>;
+  if constexpr (std::is_same_v<P, bool>) return ArgumentKind::Bool;
+  else if constexpr (std::is_same_v<P, int>) return ArgumentKind::Int;
+  else if constexpr (std::is_same_v<P, float>) return ArgumentKind::Float;
+  else if constexpr (std::is_same_v<P, std::string>) return ArgumentKind::String;
+  else if constexpr (std::is_same_v<P, Vec2>) return ArgumentKind::Vector2;
+  else static_assert(sizeof(A) == 0, "operations called by name take no argument or one bool, int, float, string or Vec2");
+}
+
+// Reads the argument a call carries, converting between int and float as a scene file may write.
+template <class A>
+Plain<A> ArgumentAs(const CallArgument& value) {
+  using P = Plain<A>;
+  if constexpr (std::is_same_v<P, float>) {
+    if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+  }
+  if (auto* v = std::get_if<P>(&value)) return *v;
+  return P{};
+}
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class M, class C>
+  ClassBuilder& Field(const char* name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base of it");
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](Component& c, const Json& json, LoadContext& ctx) {
+          FieldTraits<M>::Read(json, static_cast<T&>(c).*member, ctx);
+        },
+        [member](Component& c, const RefVisitor& visit) {
+          FieldTraits<M>::Visit(static_cast<T&>(c).*member, visit);
+        }});
+    return *this;
+  }
+
+  template <class C, class... A>
+  ClassBuilder& Operation(const char* name, void (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base of it");
+    static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
+    OperationInfo op{name, ArgumentKind::None, {}};
+    if constexpr (sizeof...(A) == 0) {
+      op.call = [fn](Component& c, const CallArgument&) { (static_cast<T&>(c).*fn)(); };
+    } else {
+      op.argument = (detail::KindOf<A>(), ...);
+      op.call = [fn](Component& c, const CallArgument& arg) {
+        (static_cast<T&>(c).*fn)(detail::ArgumentAs<A>(arg)...);
+      };
+    }
+    info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+class Registry {
+ public:
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Registers T under name; T::Describe(ClassBuilder<T>&) lists its fields and operations.
+  // Registering a class twice keeps the first entry.
+  template <class T>
+  void Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+    if (Find(typeid(T))) return;
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
+    info->clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+    AddEnabledField(*info);
+    ClassBuilder<T> builder(*info);
+    T::Describe(builder);
+    Insert(std::move(info));
+  }
+
+  const ClassInfo* Find(std::string_view name) const;
+  const ClassInfo* Find(std::type_index type) const;
+  const ClassInfo& Of(const Component& component) const;
+
+ private:
+  static void AddEnabledField(ClassInfo& info);
+  void Insert(std::unique_ptr<ClassInfo> info);
+
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::map<std::string, const ClassInfo*, std::less<>> byName_;
+  std::map<std::type_index, const ClassInfo*> byType_;
+};
+
+// Calls an operation by name on a component, through the registry. False when the class has no
+// such operation.
+bool CallByName(const Registry& registry, Component& target, std::string_view operation,
+                const CallArgument& argument = {});
+
+}  // namespace platform
