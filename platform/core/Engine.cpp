@@ -1,13 +1,25 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/SocialService.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace platform {
 
 Engine::Engine(const Registry& registry, PrefStore& prefs, uint64_t seed)
-    : registry_(&registry), prefs_(&prefs), random_(seed) {}
+    : registry_(&registry),
+      prefs_(&prefs),
+      random_(seed),
+      haptics_(std::make_unique<LocalHaptics>()),
+      analytics_(std::make_unique<LocalAnalytics>()),
+      social_(std::make_unique<LocalSocialService>()) {}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
+void Engine::SetSocial(std::unique_ptr<SocialService> social) { social_ = std::move(social); }
 
 Engine::~Engine() {
   if (scene_) scene_->Teardown();

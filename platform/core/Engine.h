@@ -18,13 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/input/PointerInput.h"
 
 namespace platform {
 
+class Analytics;
+class Haptics;
 class PrefStore;
+class SocialService;
 class Registry;
 class Scene;
 
@@ -45,6 +49,15 @@ class Engine {
   Random& random() { return random_; }
   PointerInput& input() { return input_; }
   Scene* scene() const { return scene_.get(); }
+  Audio& audio() { return audio_; }
+
+  // Services the game only starts; local implementations until a phone build replaces them.
+  Haptics& haptics() const { return *haptics_; }
+  Analytics& analytics() const { return *analytics_; }
+  SocialService& social() const { return *social_; }
+  void SetHaptics(std::unique_ptr<Haptics> haptics);
+  void SetAnalytics(std::unique_ptr<Analytics> analytics);
+  void SetSocial(std::unique_ptr<SocialService> social);
 
   void AddSceneSetup(SceneSetup setup) { setups_.push_back(std::move(setup)); }
 
@@ -77,6 +90,10 @@ class Engine {
   GameTime time_;
   Random random_;
   PointerInput input_;
+  Audio audio_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<SocialService> social_;
   std::vector<SceneSetup> setups_;
   std::vector<std::string> sceneFiles_;
   std::unique_ptr<Scene> scene_;

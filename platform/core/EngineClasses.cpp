@@ -1,15 +1,53 @@
 #include "platform/core/EngineClasses.h"
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform {
 
 void RegisterEngineClasses(Registry& registry) {
-  // Engine components are added here as they are built.
-  (void)registry;
+  registry.AddAssetKind<Material>("materials");
+  registry.AddAssetKind<Sprite>("sprites");
+  registry.AddAssetKind<AudioClip>("sounds");
+  registry.AddAssetKind<AnimationClip>("clips");
+  registry.AddAssetKind<AnimatorController>("controllers");
+
+  registry.Add<Animator>("Animator");
+  registry.Add<AudioSource>("AudioSource");
+  registry.Add<Camera>("Camera");
+  registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  registry.Add<Canvas>("Canvas");
+  registry.Add<UIRect>("UIRect");
+  registry.Add<CanvasGroup>("CanvasGroup");
+  registry.Add<Image>("Image");
+  registry.Add<TextLabel>("TextLabel");
+  registry.Add<Slider>("Slider");
+  registry.Add<Button>("Button");
 }
 
-void InstallEngineParts(Engine& engine) { (void)engine; }
+void InstallEngineParts(Engine& engine) {
+  engine.AddSceneSetup([](Scene& scene) {
+    scene.AddSystem(std::make_unique<RenderSettings>());
+    scene.AddSystem(std::make_unique<EventSystem>(scene));
+    scene.AddSystem(std::make_unique<AnimationSystem>());
+  });
+}
 
 }  // namespace platform

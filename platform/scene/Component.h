@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 
 namespace platform {
 
+class Registry;
 class Scene;
 class SceneObject;
 class Transform;
@@ -66,6 +68,10 @@ class Component : public Object {
   virtual void OnCollisionStay(const Contact&) {}
   virtual void OnCollisionExit(const Contact&) {}
   virtual void OnTriggerEnter(const Contact&) {}
+
+  // A problem in this component's configuration that the loader reports once every reference
+  // is resolved (an animation event naming an unknown operation...), or empty.
+  virtual std::string Validate(const Registry&) const { return {}; }
 
   // Frame hooks run only for components that are started, enabled and active.
   bool CanRun() const { return runnable_; }

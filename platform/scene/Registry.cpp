@@ -41,6 +41,13 @@ void Registry::Insert(std::unique_ptr<ClassInfo> info) {
   classes_.push_back(std::move(info));
 }
 
+const AssetKindInfo* Registry::FindAssetKind(std::string_view kind) const {
+  for (const auto& k : assetKinds_) {
+    if (k.kind == kind) return &k;
+  }
+  return nullptr;
+}
+
 const ClassInfo* Registry::Find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;

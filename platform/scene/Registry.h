@@ -22,8 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTraits.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 
@@ -32,6 +34,18 @@ class Behaviour;
 // The argument an operation called by name takes, if any.
 using CallArgument = std::variant<std::monostate, bool, int, float, std::string, Vec2>;
 enum class ArgumentKind { None, Bool, Int, Float, String, Vector2 };
+
+template <>
+struct FieldTraits<CallArgument> {
+  static void Read(const Json& j, CallArgument& out, LoadContext& ctx) {
+    if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else ctx.Fail("an argument is true/false, a number or a string");
+  }
+  static void Visit(CallArgument&, const RefVisitor&) {}
+};
 
 struct FieldInfo {
   std::string name;
@@ -104,6 +118,16 @@ class ClassBuilder {
     return *this;
   }
 
+  // A timed routine callable by name: calling it starts the routine on the component.
+  template <class C>
+  ClassBuilder& Operation(const char* name, Routine (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base of it");
+    info_.operations.push_back(OperationInfo{name, ArgumentKind::None, [fn](Component& c, const CallArgument&) {
+                                               c.scene().StartRoutine(c, (static_cast<T&>(c).*fn)());
+                                             }});
+    return *this;
+  }
+
   template <class C, class... A>
   ClassBuilder& Operation(const char* name, void (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base of it");
@@ -123,6 +147,12 @@ class ClassBuilder {
 
  private:
   ClassInfo& info_;
+};
+
+struct AssetKindInfo {
+  std::string kind;  // the key in the scene file's "assets" section: "materials", "clips"...
+  std::unique_ptr<Asset> (*create)() = nullptr;
+  std::function<void(Asset&, const Json&, LoadContext&)> read;
 };
 
 class Registry {
@@ -150,6 +180,19 @@ class Registry {
     Insert(std::move(info));
   }
 
+  // Registers an asset type read from the scene file's "assets": {kind: {name: {...}}}.
+  template <class A>
+  void AddAssetKind(std::string kind) {
+    static_assert(std::is_base_of_v<Asset, A> && DescribedRecord<A>, "assets are described records");
+    if (FindAssetKind(kind)) return;
+    AssetKindInfo info;
+    info.kind = std::move(kind);
+    info.create = []() -> std::unique_ptr<Asset> { return std::make_unique<A>(); };
+    info.read = [](Asset& a, const Json& j, LoadContext& ctx) { FieldTraits<A>::Read(j, static_cast<A&>(a), ctx); };
+    assetKinds_.push_back(std::move(info));
+  }
+  const AssetKindInfo* FindAssetKind(std::string_view kind) const;
+
   const ClassInfo* Find(std::string_view name) const;
   const ClassInfo* Find(std::type_index type) const;
   const ClassInfo& Of(const Component& component) const;
@@ -161,6 +204,7 @@ class Registry {
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::map<std::string, const ClassInfo*, std::less<>> byName_;
   std::map<std::type_index, const ClassInfo*> byType_;
+  std::vector<AssetKindInfo> assetKinds_;
 };
 
 // Calls an operation by name on a component, through the registry. False when the class has no

@@ -20,6 +20,7 @@ Scene::~Scene() {
   }
   routines_.clear();
   systems_.clear();
+  assets_.clear();
   // Children before parents is not needed: objects do not touch each other when freed.
   objects_.clear();
 }
@@ -553,6 +554,18 @@ void Scene::RunApplicationQuit() {
     Component* c = components_[i];
     if (c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
   }
+}
+
+Asset& Scene::AddAsset(std::unique_ptr<Asset> asset) {
+  assets_.push_back(std::move(asset));
+  return *assets_.back();
+}
+
+Asset* Scene::FindAsset(std::string_view name) const {
+  for (const auto& a : assets_) {
+    if (a->name == name) return a.get();
+  }
+  return nullptr;
 }
 
 void Scene::AddSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }

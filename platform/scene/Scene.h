@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneSystem.h"
@@ -69,6 +70,15 @@ class Scene {
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+
+  // --- assets (materials, sprites, clips...), by name ---
+  Asset& AddAsset(std::unique_ptr<Asset> asset);
+  Asset* FindAsset(std::string_view name) const;
+  template <class T>
+  T* FindAsset(std::string_view name) const {
+    return dynamic_cast<T*>(FindAsset(name));
+  }
+  const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
 
   // --- scheduling ---
   void StartRoutine(Component& owner, Routine routine);
@@ -176,6 +186,7 @@ class Scene {
   uint64_t nextCallSeq_ = 0;
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<std::unique_ptr<Asset>> assets_;
 };
 
 template <class T>

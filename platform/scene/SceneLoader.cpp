@@ -7,6 +7,7 @@
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneSystem.h"
 
 namespace platform {
 
@@ -34,11 +35,17 @@ class Loader {
     ctx_.where = file_;
     if (!root.is_object()) ctx_.Fail("the scene must be a JSON object");
     for (const auto& [key, value] : root.items()) {
-      if (key != "templates" && key != "objects") {
-        ctx_.where = file_ + ": " + key;
-        ctx_.Fail("unknown section (expected \"templates\" or \"objects\")");
+      if (key == "templates" || key == "objects" || key == "assets") continue;
+      ctx_.where = file_ + ": " + key;
+      SceneSystem* reader = nullptr;
+      for (const auto& system : scene_.systems()) {
+        const char* section = system->SectionName();
+        if (section && key == section) reader = system.get();
       }
+      if (!reader) ctx_.Fail("unknown section");
+      reader->ReadSection(value, ctx_);
     }
+    if (root.contains("assets")) ReadAssets(root["assets"]);
     if (root.contains("templates")) ReadObjects(root["templates"], nullptr, true, "templates");
     if (root.contains("objects")) ReadObjects(root["objects"], nullptr, false, "objects");
     for (const RefRequest& r : ctx_.refs) {
@@ -48,9 +55,36 @@ class Loader {
       RefAccess::Retarget(*r.ref, target);
     }
     for (const auto& step : ctx_.deferred) step(scene_);
+    for (const auto& asset : scene_.assets()) {
+      const std::string problem = asset->Validate(registry_);
+      if (!problem.empty()) throw LoadError(file_ + ": assets: " + asset->name + ": " + problem);
+    }
+    for (const auto& [component, where] : loaded_) {
+      const std::string problem = component->Validate(registry_);
+      if (!problem.empty()) throw LoadError(where + ": " + problem);
+    }
   }
 
  private:
+  void ReadAssets(const Json& assets) {
+    ctx_.where = file_ + ": assets";
+    if (!assets.is_object()) ctx_.Fail(std::string("expected an object of asset kinds, got ") + JsonTypeName(assets));
+    for (const auto& [kind, entries] : assets.items()) {
+      ctx_.where = file_ + ": assets: " + kind;
+      const AssetKindInfo* info = registry_.FindAssetKind(kind);
+      if (!info) ctx_.Fail("unknown kind of asset");
+      if (!entries.is_object()) ctx_.Fail(std::string("expected an object of named assets, got ") + JsonTypeName(entries));
+      for (const auto& [name, value] : entries.items()) {
+        ctx_.where = file_ + ": assets: " + kind + ": " + name;
+        if (scene_.FindAsset(name)) ctx_.Fail("another asset has this name");
+        std::unique_ptr<Asset> asset = info->create();
+        asset->name = name;
+        info->read(*asset, value, ctx_);
+        scene_.AddAsset(std::move(asset));
+      }
+    }
+  }
+
   void ReadObjects(const Json& list, SceneObject* parent, bool templates, const std::string& where) {
     if (!list.is_array()) {
       ctx_.where = file_ + ": " + where;
@@ -121,6 +155,7 @@ class Loader {
       if (!field) ctx_.Fail("unknown field");
       field->read(c, value, ctx_);
     }
+    loaded_.emplace_back(&c, file_ + ": " + path + ": " + className);
     o.Attach(std::move(component));
   }
 
@@ -128,6 +163,7 @@ class Loader {
   const Registry& registry_;
   std::string file_;
   LoadContext ctx_;
+  std::vector<std::pair<const Component*, std::string>> loaded_;
 };
 
 }  // namespace

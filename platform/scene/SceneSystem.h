@@ -2,7 +2,11 @@
 // animation, widgets, rendering). Components register themselves with their system.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
+
+struct LoadContext;
 
 class SceneSystem {
  public:
@@ -12,6 +16,10 @@ class SceneSystem {
   virtual void AfterUpdate(float /*dt*/) {} // after Update (agents move by the frame time)
   virtual void Animate(float /*dt*/) {}     // after delayed calls and routines
   virtual void Render() {}                  // after LateUpdate
+
+  // A top-level section of the scene file this system reads ("renderSettings"...), if any.
+  virtual const char* SectionName() const { return nullptr; }
+  virtual void ReadSection(const nlohmann::json&, LoadContext&) {}
 };
 
 }  // namespace platform

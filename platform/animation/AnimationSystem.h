@@ -1,0 +1,24 @@
+// Advances every enabled animator once per frame by the game frame time.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/scene/SceneSystem.h"
+
+namespace platform {
+
+class Animator;
+
+class AnimationSystem : public SceneSystem {
+ public:
+  void Add(Animator* animator) { animators_.push_back(animator); }
+  void Remove(Animator* animator) { std::erase(animators_, animator); }
+  void Animate(float dt) override;
+
+ private:
+  std::vector<Animator*> animators_;
+  std::vector<Animator*> pass_;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// Plays a character's state machine: holds its parameters, follows transitions, poses the
+// avatar's child objects from the clips and calls the character's operations from clip events.
+// An event fires exactly once each time playback passes its time, however long the frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+class Animator : public Behaviour {
+ public:
+  Ref<AnimatorController> controller;
+  Ref<SceneObject> avatar;  // root that track paths start from; empty: this object
+  float speed = 1.0f;
+
+  static void Describe(ClassBuilder<Animator>& c) {
+    c.Field("controller", &Animator::controller).Field("avatar", &Animator::avatar).Field("speed", &Animator::speed);
+  }
+  std::string Validate(const Registry& registry) const override;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name) const;
+  void SetInteger(const std::string& name, int value);
+  int GetInteger(const std::string& name) const;
+
+  // Swaps the state machine: parameters go back to its defaults and it starts in its default state.
+  void SetController(AnimatorController* next);
+  void SetAvatar(SceneObject* root) { avatar = root; }
+
+  const std::string& currentStateName() const;
+  // How much of the current state's clip has played: 1 is one full pass.
+  float normalizedTime() const;
+
+  // Advances playback by dt seconds of game time (the animation system calls this every frame).
+  void Advance(float dt);
+
+ private:
+  int ParameterIndex(const std::string& name) const;
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void Enter(int state, float blend);
+  void FireEvents(const AnimationClip& clip, float from, float to, bool includeStart);
+  void ApplyPose();
+  SceneObject* AvatarRoot() const;
+
+  std::vector<int> values_;  // parameter values in the controller's order
+  int state_ = -1;
+  float time_ = 0.0f;        // seconds into the current state's clip, not wrapped
+  bool justEntered_ = false;
+  int fromState_ = -1;       // the state blended out of, while blending
+  float fromTime_ = 0.0f;
+  float blendElapsed_ = 0.0f;
+  float blendDuration_ = 0.0f;
+};
+
+}  // namespace platform

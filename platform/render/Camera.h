@@ -1,0 +1,41 @@
+// A perspective camera looking along its object's +z with +y up. The first enabled camera on an
+// active object marked main is the main camera. Screen points are pixels from the bottom-left.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Camera : public Behaviour {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool isMain = true;
+
+  static void Describe(ClassBuilder<Camera>& c) {
+    c.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("isMain", &Camera::isMain);
+  }
+
+  static Camera* Main(const Scene& scene);
+
+  float aspect() const;
+  // The ray from the camera through a screen point (pixels from the bottom-left).
+  Ray ScreenPointToRay(Vec2 screen) const;
+  // Pixels from the bottom-left in x and y; z is the distance in front of the camera.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+};
+
+}  // namespace platform

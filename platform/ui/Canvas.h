@@ -1,0 +1,31 @@
+// The root of a user interface. An overlay canvas covers the screen; its units are pixels divided
+// by the scale factor. A world canvas (a health bar over the boss) lives in the 3D scene.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+class Canvas : public Behaviour {
+ public:
+  std::string renderMode = "overlay";  // "overlay" or "world"
+  float scaleFactor = 1.0f;            // = 1: canvas units per pixel is 1 / scaleFactor
+  int sortingOrder = 0;                // higher draws in front
+
+  static void Describe(ClassBuilder<Canvas>& c) {
+    c.Field("renderMode", &Canvas::renderMode)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+  }
+  std::string Validate(const Registry&) const override {
+    if (renderMode != "overlay" && renderMode != "world") return "renderMode is \"overlay\" or \"world\"";
+    if (!(scaleFactor > 0.0f)) return "scaleFactor must be more than 0";
+    return {};
+  }
+  bool IsOverlay() const { return renderMode == "overlay"; }
+};
+
+}  // namespace platform

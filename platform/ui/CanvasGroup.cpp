@@ -1,0 +1,33 @@
+#include "platform/ui/CanvasGroup.h"
+
+namespace platform {
+
+float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
+  float alpha = 1.0f;
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (g->enabled()) alpha *= g->alpha;
+    }
+  }
+  return alpha;
+}
+
+bool CanvasGroup::Interactable(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (g->enabled() && !g->interactable) return false;
+    }
+  }
+  return true;
+}
+
+bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (g->enabled() && !g->blocksRaycasts) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace platform

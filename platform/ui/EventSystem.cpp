@@ -1,0 +1,113 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform {
+namespace {
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+bool Usable(const Component* c) { return c && c->IsActiveAndEnabled(); }
+
+}  // namespace
+
+Component* EventSystem::FindHandler(SceneObject* object, uint8_t event) {
+  for (SceneObject* o = object; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      PointerHandler* h = AsHandler(c.get());
+      if (h && Usable(c.get()) && (h->PointerEvents() & event)) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+void EventSystem::CollectTargets(SceneObject& object, std::vector<SceneObject*>& out) const {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& c : object.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g && g->raycastTarget && Usable(g) && object.GetComponent<UIRect>()) {
+      out.push_back(&object);
+      break;
+    }
+  }
+  for (SceneObject* child : object.children()) CollectTargets(*child, out);
+}
+
+SceneObject* EventSystem::HitTest(Vec2 screen) const {
+  // Draw order: canvases by sorting order, then depth first; the last drawn is in front.
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) {
+    if (c->IsOverlay() && c->enabled() && !c->gameObject().parent()) canvases.push_back(c);
+  }
+  for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) {
+    if (c->IsOverlay() && c->enabled() && c->gameObject().parent() &&
+        !c->gameObject().parent()->GetComponentInParent<Canvas>()) {
+      canvases.push_back(c);
+    }
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<SceneObject*> targets;
+  for (Canvas* c : canvases) CollectTargets(c->gameObject(), targets);
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    SceneObject* o = *it;
+    if (!CanvasGroup::BlocksRaycasts(*o)) continue;
+    if (o->GetComponent<UIRect>()->PixelRect().Contains(screen)) return o;
+  }
+  return nullptr;
+}
+
+void EventSystem::ReadInput() {
+  // Events are copied: a handler may queue more input or reload the scene.
+  const std::vector<PointerEvent> events = scene_.engine().input().frameEvents();
+  for (const PointerEvent& e : events) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down: Down(e.position); break;
+      case PointerEvent::Kind::Move: Move(e.position); break;
+      case PointerEvent::Kind::Up: Up(e.position); break;
+    }
+  }
+}
+
+void EventSystem::Down(Vec2 p) {
+  if (pressed_) return;
+  pressed_ = true;
+  data_ = PointerData{p, p, Vec2{0.0f}};
+  SceneObject* hit = HitTest(p);
+  downHandler_ = FindHandler(hit, PointerHandler::kDown);
+  dragHandler_ = FindHandler(hit, PointerHandler::kDrag);
+  clickHandler_ = FindHandler(hit, PointerHandler::kClick);
+  if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerDown(data_);
+}
+
+void EventSystem::Move(Vec2 p) {
+  if (!pressed_) return;
+  data_.delta = p - data_.position;
+  data_.position = p;
+  if (data_.delta == Vec2{0.0f}) return;
+  if (Component* h = dragHandler_.get(); Usable(h)) AsHandler(h)->OnDrag(data_);
+}
+
+void EventSystem::Up(Vec2 p) {
+  if (!pressed_) return;
+  pressed_ = false;
+  data_.delta = p - data_.position;
+  data_.position = p;
+  if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerUp(data_);
+  Component* pressedClick = clickHandler_.get();
+  if (Usable(pressedClick) && FindHandler(HitTest(p), PointerHandler::kClick) == pressedClick) {
+    AsHandler(pressedClick)->OnPointerClick(data_);
+  }
+  downHandler_ = Ref<Component>();
+  dragHandler_ = Ref<Component>();
+  clickHandler_ = Ref<Component>();
+}
+
+}  // namespace platform

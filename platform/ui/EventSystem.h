@@ -1,0 +1,43 @@
+// Turns the frame's pointer events into widget events: it hit-tests the active elements of the
+// overlay canvases front to back and delivers pointer down, drag, pointer up and click (an up on
+// the same handler that took the down) to the handlers found from the element under the pointer.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+class SceneObject;
+
+class EventSystem : public SceneSystem {
+ public:
+  explicit EventSystem(Scene& scene) : scene_(scene) {}
+
+  void ReadInput() override;
+
+  // The frontmost element that the pointer can hit at a screen point, or nullptr.
+  SceneObject* HitTest(Vec2 screen) const;
+  // The first handler for the event on object or up its parents.
+  static Component* FindHandler(SceneObject* object, uint8_t event);
+
+ private:
+  void Down(Vec2 p);
+  void Move(Vec2 p);
+  void Up(Vec2 p);
+  void CollectTargets(SceneObject& object, std::vector<SceneObject*>& out) const;
+
+  Scene& scene_;
+  bool pressed_ = false;
+  PointerData data_;
+  Ref<Component> downHandler_;
+  Ref<Component> dragHandler_;
+  Ref<Component> clickHandler_;
+};
+
+}  // namespace platform

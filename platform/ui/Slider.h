@@ -1,0 +1,44 @@
+// A bar between a minimum and a maximum; the value always stays within them.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+class Slider : public Behaviour {
+ public:
+  static void Describe(ClassBuilder<Slider>& c) {
+    c.Field("minValue", &Slider::minValue_).Field("maxValue", &Slider::maxValue_).Field("value", &Slider::value_);
+  }
+  void Awake() override { Clamp(); }
+
+  float minValue() const { return minValue_; }
+  float maxValue() const { return maxValue_; }
+  float value() const { return value_; }
+  // 0 at the minimum, 1 at the maximum.
+  float normalizedValue() const { return maxValue_ > minValue_ ? (value_ - minValue_) / (maxValue_ - minValue_) : 0.0f; }
+
+  void SetMinValue(float v) {
+    minValue_ = v;
+    Clamp();
+  }
+  void SetMaxValue(float v) {
+    maxValue_ = v;
+    Clamp();
+  }
+  void SetValue(float v) {
+    value_ = v;
+    Clamp();
+  }
+
+ private:
+  void Clamp() { value_ = std::clamp(value_, minValue_, std::max(minValue_, maxValue_)); }
+  float minValue_ = 0.0f;
+  float maxValue_ = 1.0f;
+  float value_ = 0.0f;
+};
+
+}  // namespace platform
