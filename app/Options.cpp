@@ -18,6 +18,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   cli.add_option("--seed", options.seed, "Seed for every random number of the game (default: the clock)");
   cli.add_option("--frames", options.frames, "Stop after this many frames and run the quit hooks")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
   try {
     cli.parse(argc, argv);

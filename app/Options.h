@@ -15,6 +15,7 @@ struct Options {
   std::optional<uint64_t> seed; // empty: from the clock
   std::optional<int64_t> frames;  // empty: run until closed
   bool dumpPrefs = false;
+  std::string input;            // empty: no input script
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AssetPaths.h"
+#include "app/InputScript.h"
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineClasses.h"
@@ -28,13 +29,19 @@ uint64_t ClockSeed() {
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
+  InputScript script;
+  std::string error;
+  if (!options.input.empty() && !script.Load(options.input, error)) {
+    err << "archer-arena: " << error << "\n";
+    return 1;
+  }
+
   const std::string scenePath = options.scene.empty() ? FindShippedScene() : options.scene;
   if (scenePath.empty()) {
     err << "archer-arena: cannot find the shipped scene (assets/scenes/arena.json); use --scene FILE\n";
     return 1;
   }
 
-  std::string error;
   const std::string prefsPath = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
   std::unique_ptr<platform::SqlitePrefStore> prefs = platform::SqlitePrefStore::Open(prefsPath, error);
   if (!prefs) {
@@ -54,6 +61,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  if (!script.CheckPaths(*engine.scene(), error)) {
+    err << "archer-arena: " << error << "\n";
+    return 1;
+  }
+
   if (!options.headless) {
     err << "archer-arena: the game window is not built yet; running headless\n";
   }
@@ -63,6 +75,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGTERM, OnSignal);
   constexpr float kFrame = 1.0f / 60.0f;
   for (int64_t frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+    script.Feed(frame, engine);
     engine.Step(kFrame);
   }
   engine.Quit();

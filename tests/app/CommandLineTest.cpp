@@ -87,6 +87,15 @@ TEST_F(CommandLine, ACorruptStoreIsMovedAsideAndTheRunGoesOn) {
   EXPECT_EQ(aside, 1);
 }
 
+TEST_F(CommandLine, AMalformedInputScriptExitsOneWithItsLineNumber) {
+  const std::string script = (dir / "replay.jsonl").string();
+  std::ofstream(script) << "{\"frame\": 1, \"pointer\": \"down\", \"x\": 5, \"y\": 5}\n{\"frame\": \"soon\"}\n";
+  const Result r = RunGame("--headless --frames 5 --prefs " + prefs + " --input " + script);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(script + ":2:"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(prefs));
+}
+
 TEST_F(CommandLine, WithoutHeadlessItSaysSoAndRunsHeadless) {
   const Result r = RunGame("--frames 2 --prefs " + prefs);
   EXPECT_EQ(r.code, 0);

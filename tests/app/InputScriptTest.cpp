@@ -1,0 +1,85 @@
+// Input scripts: parsing, and playing clicks and pointer events into a running scene.
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/PointerHandler.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class Counter : public Behaviour {
+ public:
+  int clicks = 0;
+  static void Describe(ClassBuilder<Counter>& c) { c.Operation("Clicked", &Counter::Clicked); }
+  void Clicked() { ++clicks; }
+};
+
+TEST(InputScript, ClicksAndPointerEventsArePlayedAtTheirFrames) {
+  TestWorld world;
+  world.registry.Add<Counter>("Counter");
+  ASSERT_TRUE(world.Load(R"({"objects": [
+    {"name": "Logic", "components": [{"class": "Counter"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+      {"name": "Go", "components": [{"class": "UIRect", "anchoredPosition": [0, 300]}, {"class": "Image"},
+                                    {"class": "Button", "onClick": [{"target": "/Logic", "operation": "Clicked"}]}]}]}
+  ]})")) << world.lastError;
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("{\"frame\": 3, \"click\": \"/Canvas/Go\"}\n\n"
+                           "{\"frame\": 1, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
+                           "{\"frame\": 2, \"pointer\": \"up\", \"x\": 10, \"y\": 25}\n",
+                           "replay.jsonl", error))
+      << error;
+  ASSERT_TRUE(script.CheckPaths(world.scene(), error)) << error;
+  auto* counter = world.scene().Find("/Logic")->GetComponent<Counter>();
+  bool pressedAt1 = false, releasedAt2 = false;
+  for (int64_t frame = 0; frame < 6; ++frame) {
+    script.Feed(frame, world.engine);
+    world.Step();
+    if (frame == 1) pressedAt1 = world.engine.input().pressedThisFrame();
+    if (frame == 2) releasedAt2 = world.engine.input().releasedThisFrame();
+    EXPECT_EQ(counter->clicks, frame >= 3 ? 1 : 0) << frame;
+  }
+  EXPECT_TRUE(pressedAt1);
+  EXPECT_TRUE(releasedAt2);
+  EXPECT_EQ(world.engine.input().position(), Vec2(540, 1260));  // the button's centre
+}
+
+TEST(InputScript, ABadLineIsReportedWithItsNumber) {
+  struct Case {
+    const char* text;
+    const char* mention;
+  } cases[] = {
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n", "s.jsonl:2:"},
+      {"{\"frame\": -1, \"click\": \"/A\"}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"hover\", \"x\": 1, \"y\": 2}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"click\": \"Canvas\"}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"tap\": 3}\n", "s.jsonl:1:"},
+  };
+  for (const Case& c : cases) {
+    app::InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(c.text, "s.jsonl", error)) << c.text;
+    EXPECT_EQ(error.rfind(c.mention, 0), 0u) << error;
+  }
+}
+
+TEST(InputScript, AClickOnAMissingObjectStopsTheRunBeforeItStarts) {
+  TestWorld world;
+  ASSERT_TRUE(world.Load(R"({"objects": [{"name": "A"}]})"));
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("{\"frame\": 0, \"click\": \"/A\"}\n{\"frame\": 0, \"click\": \"/B\"}\n", "s.jsonl", error));
+  EXPECT_FALSE(script.CheckPaths(world.scene(), error));
+  EXPECT_EQ(error, "s.jsonl:2: no object at \"/B\"");
+}
+
+}  // namespace

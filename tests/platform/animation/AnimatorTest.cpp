@@ -1,0 +1,147 @@
+// Animation state machines: events, transitions, poses and the time scale.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "platform/animation/Animator.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Records the frames at which the clip events call it.
+class Character : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  static void Describe(ClassBuilder<Character>& c) {
+    c.Operation("Hit", &Character::Hit).Operation("Step", &Character::Step).Operation("Count", &Character::Count);
+  }
+  void Hit() { calls.push_back("Hit@" + std::to_string(Time().frameCount)); }
+  void Step() { calls.push_back("Step@" + std::to_string(Time().frameCount)); }
+  void Count(int n) { calls.push_back("Count" + std::to_string(n)); }
+};
+
+constexpr const char* kScene = R"({
+  "assets": {
+    "clips": {
+      "Idle": {"length": 0.5, "loop": true, "events": [{"time": 0.1, "function": "Step"}],
+               "tracks": [{"path": "Arm", "property": "position", "keys": [[0, 0,0,0], [0.5, 0,1,0]]}]},
+      "Attack": {"length": 0.5, "events": [{"time": 0.25, "function": "Hit"}, {"time": 0.5, "function": "Count", "argument": 7}]},
+      "Death": {"length": 1.0}
+    },
+    "controllers": {
+      "Machine": {
+        "parameters": [{"name": "isDead", "type": "bool"}, {"name": "Attack", "type": "int", "default": -1}],
+        "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Attack", "clip": "Attack"}, {"name": "Death", "clip": "Death"}],
+        "defaultState": "Idle",
+        "transitions": [
+          {"from": "*", "to": "Death", "conditions": [{"parameter": "isDead", "mode": "true"}]},
+          {"from": "Idle", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "equals", "value": 1}]},
+          {"from": "Attack", "to": "Idle", "hasExitTime": true, "exitTime": 1.0,
+           "conditions": [{"parameter": "Attack", "mode": "notEqual", "value": 1}]}
+        ]
+      }
+    }
+  },
+  "objects": [{"name": "Boss", "components": [{"class": "Character"}, {"class": "Animator", "controller": "Machine"}],
+               "children": [{"name": "Arm"}]}]
+})";
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.registry.Add<Character>("Character");
+    ASSERT_TRUE(world.Load(kScene)) << world.lastError;
+    boss = world.scene().Find("/Boss");
+    animator = boss->GetComponent<Animator>();
+    character = boss->GetComponent<Character>();
+  }
+  TestWorld world;
+  SceneObject* boss = nullptr;
+  Animator* animator = nullptr;
+  Character* character = nullptr;
+};
+
+TEST_F(AnimatorTest, LoopingEventsFireOncePerPassAndPosesFollowTheClip) {
+  world.Step(60);  // one second: two passes of the idle loop
+  // 0.1 s is 6 frames in; the second pass at 0.6 s is frame 36.
+  EXPECT_THAT(character->calls, ElementsAre("Step@6", "Step@36"));
+  // 1.25 s is a quarter of a second into the third pass: halfway up the track.
+  world.Step(15);
+  EXPECT_NEAR(boss->FindChild("Arm")->transform().localPosition.y, 0.5f, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ALongFrameStillFiresEachPassedEventOnce) {
+  world.engine.Step(1.3f);  // passes 0.1, 0.6 and 1.1
+  EXPECT_EQ(character->calls.size(), 3u);
+  world.engine.Step(0.0001f);
+  EXPECT_EQ(character->calls.size(), 3u);
+}
+
+TEST_F(AnimatorTest, IntAndBoolParametersDriveTransitions) {
+  world.Step();
+  animator->SetInteger("Attack", 1);
+  world.Step();
+  EXPECT_EQ(animator->currentStateName(), "Attack");
+  animator->SetInteger("Attack", -1);
+  // Exit time: the attack clip plays to its end before going back to idle.
+  world.Step(29);
+  EXPECT_EQ(animator->currentStateName(), "Attack");
+  // Entered on frame 2: 0.25 s into the clip is frame 16, its end frame 31.
+  EXPECT_THAT(character->calls, ElementsAre("Hit@16", "Count7"));
+  world.Step(2);
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  animator->SetBool("isDead", true);
+  world.Step();
+  EXPECT_EQ(animator->currentStateName(), "Death");
+  // From any state, but never into the state it is already in.
+  world.Step(30);
+  EXPECT_EQ(animator->currentStateName(), "Death");
+  EXPECT_GT(animator->normalizedTime(), 0.45f);
+}
+
+TEST_F(AnimatorTest, NothingAdvancesAtTimeScaleZeroOrWhenSwitchedOff) {
+  world.engine.time().timeScale = 0.0f;
+  world.Step(60);
+  EXPECT_TRUE(character->calls.empty());
+  EXPECT_EQ(animator->normalizedTime(), 0.0f);
+  world.engine.time().timeScale = 1.0f;
+  animator->SetEnabled(false);
+  world.Step(60);
+  EXPECT_TRUE(character->calls.empty());
+  animator->SetEnabled(true);
+  world.Step(6);
+  EXPECT_EQ(character->calls.size(), 1u);
+}
+
+TEST_F(AnimatorTest, SwappingTheStateMachineStartsItFresh) {
+  animator->SetInteger("Attack", 1);
+  world.Step();
+  animator->SetController(world.scene().FindAsset<AnimatorController>("Machine"));
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_EQ(animator->GetInteger("Attack"), -1);
+}
+
+TEST(AnimatorLoad, AnEventNamingAnUnknownOperationIsALoadError) {
+  TestWorld world;
+  world.registry.Add<Character>("Character");
+  std::string scene = kScene;
+  scene.replace(scene.find("\"Hit\"}"), 5, "\"Hti\"");
+  EXPECT_FALSE(world.Load(scene));
+  EXPECT_NE(world.lastError.find("\"Hti\""), std::string::npos) << world.lastError;
+  EXPECT_NE(world.lastError.find("/Boss"), std::string::npos) << world.lastError;
+}
+
+TEST(AnimatorLoad, ATransitionToAnUnknownStateIsALoadError) {
+  TestWorld world;
+  world.registry.Add<Character>("Character");
+  std::string scene = kScene;
+  scene.replace(scene.find("\"to\": \"Death\""), 13, "\"to\": \"Dead\"");
+  EXPECT_FALSE(world.Load(scene));
+  EXPECT_NE(world.lastError.find("Machine"), std::string::npos) << world.lastError;
+  EXPECT_NE(world.lastError.find("\"Dead\""), std::string::npos) << world.lastError;
+}
+
+}  // namespace
