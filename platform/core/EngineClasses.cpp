@@ -5,6 +5,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -40,6 +43,11 @@ void RegisterEngineClasses(Registry& registry) {
   registry.Add<TextLabel>("TextLabel");
   registry.Add<Slider>("Slider");
   registry.Add<Button>("Button");
+  registry.Add<RigidBody>("RigidBody");
+  registry.Add<BoxCollider>("BoxCollider");
+  registry.Add<SphereCollider>("SphereCollider");
+  registry.Add<CapsuleCollider>("CapsuleCollider");
+  registry.Add<MeshCollider>("MeshCollider");
 }
 
 void InstallEngineParts(Engine& engine) {
@@ -47,6 +55,7 @@ void InstallEngineParts(Engine& engine) {
     scene.AddSystem(std::make_unique<RenderSettings>());
     scene.AddSystem(std::make_unique<EventSystem>(scene));
     scene.AddSystem(std::make_unique<AnimationSystem>());
+    scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
   });
 }
 

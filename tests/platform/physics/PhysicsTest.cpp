@@ -1,0 +1,263 @@
+// Rigid bodies, colliders, contact events and queries.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Logs the contacts it receives.
+class ContactLog : public Behaviour {
+ public:
+  std::vector<std::string> log;
+  std::vector<int> layers;
+  static void Describe(ClassBuilder<ContactLog>&) {}
+  void OnCollisionEnter(const Contact& c) override { Add("enter", c); }
+  void OnCollisionStay(const Contact& c) override { Add("stay", c); }
+  void OnCollisionExit(const Contact& c) override { Add("exit", c); }
+  void OnTriggerEnter(const Contact& c) override { Add("trigger", c); }
+  void Add(const char* what, const Contact& c) {
+    log.push_back(std::string(what) + ":" + (c.gameObject ? c.gameObject->name : "?"));
+    layers.push_back(c.layer);
+  }
+  int Count(const std::string& what) const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(what, 0) == 0; }));
+  }
+};
+
+class Physics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.registry.Add<ContactLog>("ContactLog");
+    scene = &world.Empty();
+    physics = PhysicsWorld::Of(*scene);
+    SceneObject& floor = Hidden("Floor");
+    floor.layer = 3;
+    floor.transform().localPosition = Vec3(0, -0.5f, 0);
+    floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
+    floor.SetActive(true);
+  }
+
+  // Colliders take their shape when they join the world: configure them on a hidden object.
+  SceneObject& Hidden(const std::string& name, SceneObject* parent = nullptr) {
+    SceneObject& o = scene->CreateObject(name, parent);
+    o.SetActive(false);
+    return o;
+  }
+
+  SceneObject& Ball(const char* name, Vec3 at, float radius = 0.5f) {
+    SceneObject& o = Hidden(name);
+    o.transform().localPosition = at;
+    o.AddComponent<SphereCollider>().radius = radius;
+    o.AddComponent<RigidBody>();
+    o.AddComponent<ContactLog>();
+    o.SetActive(true);
+    return o;
+  }
+
+  TestWorld world;
+  Scene* scene = nullptr;
+  PhysicsWorld* physics = nullptr;
+};
+
+TEST_F(Physics, ARestingBodyEntersOnceStaysEveryStepAndNeverFlickers) {
+  SceneObject& ball = Ball("Ball", Vec3(0, 2, 0));
+  auto* log = ball.GetComponent<ContactLog>();
+  world.Step(240);
+  EXPECT_EQ(log->Count("enter"), 1);
+  EXPECT_EQ(log->Count("exit"), 0);
+  // From the first touch on, one stay per step.
+  const auto firstEnter = std::find(log->log.begin(), log->log.end(), "enter:Floor") - log->log.begin();
+  EXPECT_EQ(log->Count("stay"), static_cast<int>(log->log.size() - static_cast<size_t>(firstEnter) - 1));
+  EXPECT_EQ(log->layers.front(), 3);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  // Lifted away, it exits once.
+  ball.GetComponent<RigidBody>()->SetKinematic(true);
+  ball.transform().SetPosition(Vec3(0, 5, 0));
+  world.Step(3);
+  EXPECT_EQ(log->Count("exit"), 1);
+}
+
+TEST_F(Physics, DisablingAColliderEndsItsContactsAndReenablingBringsThemBack) {
+  SceneObject& ball = Ball("Ball", Vec3(0, 0.5f, 0));
+  auto* log = ball.GetComponent<ContactLog>();
+  ball.GetComponent<RigidBody>()->SetConstraints(RigidBody::Constraints::FreezeAll);
+  world.Step(5);
+  EXPECT_EQ(log->Count("enter"), 1);
+  scene->Find("/Floor")->GetComponent<BoxCollider>()->SetEnabled(false);
+  world.Step(5);
+  EXPECT_EQ(log->Count("exit"), 1);
+  const int stays = log->Count("stay");
+  world.Step(5);
+  EXPECT_EQ(log->Count("stay"), stays);
+  scene->Find("/Floor")->GetComponent<BoxCollider>()->SetEnabled(true);
+  world.Step(5);
+  EXPECT_EQ(log->Count("enter"), 2);
+  // Destroying the floor gives an exit too.
+  scene->Destroy(*scene->Find("/Floor"));
+  world.Step(2);
+  EXPECT_EQ(log->Count("exit"), 2);
+}
+
+TEST_F(Physics, TriggersReportEntryOnceAndPushNothing) {
+  SceneObject& zone = Hidden("Zone");
+  zone.transform().localPosition = Vec3(0, 3, 0);
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.size = Vec3(4, 1, 4);
+  box.isTrigger = true;
+  auto* zoneLog = &zone.AddComponent<ContactLog>();
+  zone.SetActive(true);
+  SceneObject& ball = Ball("Ball", Vec3(0, 6, 0));
+  world.Step(120);
+  EXPECT_THAT(zoneLog->log, ElementsAre("trigger:Ball"));
+  EXPECT_EQ(ball.GetComponent<ContactLog>()->Count("trigger"), 1);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // fell through to the floor
+}
+
+TEST_F(Physics, ContinuousForceAndTorqueChangeVelocityForOneStep) {
+  world.engine.time().timeScale = 1;
+  physics->SetGravity(Vec3(0));
+  SceneObject& ball = Ball("Ball", Vec3(0, 10, 0));
+  auto* body = ball.GetComponent<RigidBody>();
+  world.Step();
+  body->AddForce(Vec3(6, 0, 0));  // mass 1: 6 x 1/60 = 0.1 m/s
+  world.Step();
+  EXPECT_NEAR(body->velocity().x, 0.1f, 1e-4f);
+  world.Step();
+  EXPECT_NEAR(body->velocity().x, 0.1f, 1e-4f);
+  // Solid sphere, mass 1, radius 0.5: inertia 0.1; torque 6 for 1/60 s gives 1 rad/s.
+  body->AddTorque(Vec3(0, 6, 0));
+  world.Step();
+  EXPECT_NEAR(body->angularVelocity().y, 1.0f, 1e-3f);
+}
+
+TEST_F(Physics, FreezeAllHoldsABodyAndKinematicBodiesFollowTheirTransform) {
+  SceneObject& frozen = Ball("Frozen", Vec3(0, 5, 0));
+  auto* body = frozen.GetComponent<RigidBody>();
+  body->SetConstraints(RigidBody::Constraints::FreezeAll);
+  body->AddForce(Vec3(100, 0, 0));
+  body->AddTorque(Vec3(0, 100, 0));
+  SceneObject& pusher = Ball("Pusher", Vec3(3, 5, 0));
+  pusher.GetComponent<RigidBody>()->SetKinematic(true);
+  for (int i = 0; i < 60; ++i) {
+    pusher.transform().SetPosition(Vec3(3.0f - static_cast<float>(i) * 0.05f, 5, 0));
+    world.Step();
+  }
+  EXPECT_TRUE(PositionsEqual(frozen.transform().position(), Vec3(0, 5, 0)));
+  EXPECT_NEAR(EulerAngles(frozen.transform().rotation()).y, 0.0f, 1e-3f);
+  EXPECT_GE(frozen.GetComponent<ContactLog>()->Count("enter"), 1);  // the pusher reached it
+  // Free again, it falls.
+  body->SetConstraints(RigidBody::Constraints::None);
+  pusher.transform().SetPosition(Vec3(30, 5, 0));
+  world.Step(30);
+  EXPECT_LT(frozen.transform().position().y, 4.5f);
+}
+
+TEST(FastBodies, AnArrowAt60MetresASecondDoesNotPassAThinWallOrAThinTrigger) {
+  TestWorld world;
+  world.registry.Add<ContactLog>("ContactLog");
+  ASSERT_TRUE(world.Load(R"({
+    "physics": {"gravity": [0, 0, 0]},
+    "objects": [
+      {"name": "Mark", "position": [0, 2, 3], "components": [
+        {"class": "BoxCollider", "size": [1, 1, 0.1], "isTrigger": true}, {"class": "ContactLog"}]},
+      {"name": "Wall", "position": [0, 2, 8], "components": [{"class": "BoxCollider", "size": [2, 2, 0.1]}]},
+      {"name": "Arrow", "position": [0, 2, 0], "components": [
+        {"class": "SphereCollider", "radius": 0.05},
+        {"class": "RigidBody", "mass": 0.1, "continuousCollision": true}, {"class": "ContactLog"}]}
+    ]})")) << world.lastError;
+  SceneObject& arrow = *world.scene().Find("/Arrow");
+  world.Step();
+  arrow.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 0, 60));  // 1 m per step
+  world.Step(30);
+  EXPECT_EQ(world.scene().Find("/Mark")->GetComponent<ContactLog>()->Count("trigger"), 1);
+  EXPECT_EQ(arrow.GetComponent<ContactLog>()->Count("trigger"), 1);
+  EXPECT_GE(arrow.GetComponent<ContactLog>()->Count("enter:Wall"), 1);
+  EXPECT_LT(arrow.transform().position().z, 8.0f);
+}
+
+TEST_F(Physics, OverlapSphereTakesTheMaskAsASetOfLayers) {
+  std::vector<Collider*> expected;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& o = scene->CreateObject("W" + std::to_string(i));
+    o.layer = 8 + (i % 2);
+    o.transform().localPosition = Vec3(static_cast<float>(i), 1, 0);
+    auto& c = o.AddComponent<CapsuleCollider>();
+    if (o.layer == 9) expected.push_back(&c);
+  }
+  SceneObject& far = scene->CreateObject("Far");
+  far.layer = 9;
+  far.transform().localPosition = Vec3(20, 1, 0);
+  far.AddComponent<SphereCollider>();
+  EXPECT_EQ(physics->OverlapSphere(Vec3(0, 1, 0), 5, 1 << 9), expected);
+  EXPECT_EQ(physics->OverlapSphere(Vec3(0, 1, 0), 5, (1 << 8) | (1 << 9)).size(), 4u);
+  EXPECT_TRUE(physics->OverlapSphere(Vec3(0, 1, 0), 5, 1 << 10).empty());
+}
+
+TEST_F(Physics, RaysHitTheNearestColliderOfTheLayerSet) {
+  SceneObject& near = scene->CreateObject("Near");
+  near.layer = 4;
+  near.transform().localPosition = Vec3(0, 1, 5);
+  near.AddComponent<BoxCollider>();
+  SceneObject& far = scene->CreateObject("Far");
+  far.layer = 5;
+  far.transform().localPosition = Vec3(0, 1, 10);
+  auto& farBox = far.AddComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(physics->Raycast(Ray{Vec3(0, 1, 0), kForward}, 100, 1 << 5, hit));
+  EXPECT_EQ(hit.collider, &farBox);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  ASSERT_TRUE(physics->Raycast(Ray{Vec3(0, 1, 0), kForward}, 100, -1, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Near");
+  EXPECT_FALSE(physics->Raycast(Ray{Vec3(0, 1, 0), kForward}, 3, -1, hit));
+}
+
+TEST_F(Physics, TheCollisionMatrixKeepsLayersApart) {
+  physics->SetLayersCollide(3, 6, false);
+  SceneObject& ghost = Ball("Ghost", Vec3(0, 2, 0));
+  ghost.layer = 6;
+  world.Step(120);
+  EXPECT_EQ(ghost.GetComponent<ContactLog>()->Count("enter"), 0);
+  EXPECT_LT(ghost.transform().position().y, -1.0f);
+}
+
+TEST_F(Physics, ChildCollidersBelongToTheBodyAndEventsReachBothObjects) {
+  SceneObject& body = Hidden("Body");
+  body.transform().localPosition = Vec3(0, 3, 0);
+  body.AddComponent<RigidBody>();
+  auto* bodyLog = &body.AddComponent<ContactLog>();
+  SceneObject& foot = scene->CreateObject("Foot", &body);
+  foot.transform().localPosition = Vec3(0, -1, 0);
+  foot.AddComponent<BoxCollider>().size = Vec3(1, 0.5f, 1);
+  auto* footLog = &foot.AddComponent<ContactLog>();
+  body.SetActive(true);
+  world.Step(120);
+  EXPECT_EQ(bodyLog->Count("enter:Floor"), 1);
+  EXPECT_EQ(footLog->Count("enter:Floor"), 1);
+  // The whole body rests on its foot.
+  EXPECT_NEAR(body.transform().position().y, 1.25f, 0.05f);
+  EXPECT_TRUE(PositionsEqual(foot.transform().localPosition, Vec3(0, -1, 0)));
+  // The floor hears of the body, not of the foot.
+  auto* floorLog = &scene->Find("/Floor")->AddComponent<ContactLog>();
+  world.Step();
+  EXPECT_THAT(floorLog->log, ElementsAre("stay:Body"));
+}
+
+TEST(LayerMask, MatchesOnlyTheExactSingleBit) {
+  EXPECT_TRUE(MaskMatchesLayer(1 << 8, 8));
+  EXPECT_FALSE(MaskMatchesLayer((1 << 8) | (1 << 9), 8));
+  EXPECT_FALSE(MaskMatchesLayer(0, 0));
+  EXPECT_FALSE(MaskMatchesLayer(1 << 8, 9));
+  EXPECT_TRUE(MaskMatchesLayer(static_cast<int32_t>(1u << 31), 31));
+  EXPECT_TRUE(MaskContainsLayer((1 << 8) | (1 << 9), 9));
+}
+
+}  // namespace
