@@ -127,4 +127,3 @@ BENCHMARK(BM_CloneAndDestroy20ObjectTemplate1000Times)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -48,6 +50,7 @@ void RegisterEngineClasses(Registry& registry) {
   registry.Add<SphereCollider>("SphereCollider");
   registry.Add<CapsuleCollider>("CapsuleCollider");
   registry.Add<MeshCollider>("MeshCollider");
+  registry.Add<NavAgent>("NavAgent");
 }
 
 void InstallEngineParts(Engine& engine) {
@@ -56,6 +59,7 @@ void InstallEngineParts(Engine& engine) {
     scene.AddSystem(std::make_unique<EventSystem>(scene));
     scene.AddSystem(std::make_unique<AnimationSystem>());
     scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+    scene.AddSystem(std::make_unique<NavigationSystem>(scene));
   });
 }
 

@@ -80,9 +80,10 @@ struct PairState {
 
 enum class EventKind { Enter, Stay, Exit, TriggerEnter };
 
+// Pairs that still touch are referred to in place; a pair that ended is kept by value.
 struct Event {
   EventKind kind;
-  PairState pair;
+  const PairState* pair;
 };
 
 class LayerFilter : public btOverlapFilterCallback {
@@ -115,6 +116,8 @@ struct PhysicsWorld::Impl {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(btVector3(0, -9.81f, 0));
+    // Fixed colliders get their bounds refreshed when they are moved, not every step.
+    world->setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -135,8 +138,10 @@ struct PhysicsWorld::Impl {
   std::vector<RigidBody*> bodies;
   std::unordered_map<const Component*, std::unique_ptr<Proxy>> proxies;  // by body or standalone collider
   std::map<PairKey, PairState> pairs;
-  std::vector<Event> pendingExits;  // made when a collider leaves
+  std::vector<PairState> ended;  // pairs that exited this step or when a collider left
   std::vector<Event> events;
+  std::vector<PairState> exits;     // reused by DeliverEvents
+  std::vector<PairState> snapshot;  // reused by DeliverEvents
 
   bool Present(const RigidBody* b) const { return std::find(bodies.begin(), bodies.end(), b) != bodies.end(); }
 
@@ -293,7 +298,7 @@ struct PhysicsWorld::Impl {
   void ExitPairsOf(const Collider& c) {
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->first.first == c.physicsId() || it->first.second == c.physicsId()) {
-        if (it->second.touching && !it->second.trigger) pendingExits.push_back(Event{EventKind::Exit, it->second});
+        if (it->second.touching && !it->second.trigger) ended.push_back(it->second);
         it = pairs.erase(it);
       } else {
         ++it;
@@ -306,7 +311,12 @@ struct PhysicsWorld::Impl {
       const bool follows = !p->body || p->body->isKinematic() || p->body->mass() <= 0.0f || p->body->drivenByTransform();
       p->lastPosition = p->object->getWorldTransform().getOrigin();
       if (!follows) continue;
-      p->object->setWorldTransform(WorldPose(*p->owner));
+      const btTransform pose = WorldPose(*p->owner);
+      const btTransform& was = p->object->getWorldTransform();
+      if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {
+        p->object->setWorldTransform(pose);
+        if (!btRigidBody::upcast(p->object.get())) world->updateSingleAabb(p->object.get());
+      }
       if (p->body) {
         auto* rb = btRigidBody::upcast(p->object.get());
         if (p->body->drivenByTransform() && !p->body->isKinematic()) {
@@ -429,23 +439,22 @@ struct PhysicsWorld::Impl {
   }
 
   void GatherEvents() {
-    events = std::move(pendingExits);
-    pendingExits.clear();
+    events.clear();
     for (auto it = pairs.begin(); it != pairs.end();) {
       PairState& s = it->second;
       const bool touching = s.reached || (s.touching && s.seen);
       if (touching && !s.touching) {
         s.touching = true;
         if (s.trigger) {
-          events.push_back(Event{EventKind::TriggerEnter, s});
+          events.push_back(Event{EventKind::TriggerEnter, &s});
         } else {
-          events.push_back(Event{EventKind::Enter, s});
-          events.push_back(Event{EventKind::Stay, s});
+          events.push_back(Event{EventKind::Enter, &s});
+          events.push_back(Event{EventKind::Stay, &s});
         }
       } else if (touching) {
-        if (!s.trigger) events.push_back(Event{EventKind::Stay, s});
+        if (!s.trigger) events.push_back(Event{EventKind::Stay, &s});
       } else {
-        if (s.touching && !s.trigger) events.push_back(Event{EventKind::Exit, s});
+        if (s.touching && !s.trigger) ended.push_back(s);
         it = pairs.erase(it);
         continue;
       }
@@ -474,14 +483,23 @@ struct PhysicsWorld::Impl {
     if (bodyObject && bodyObject.get() != own.get()) Deliver(kind, bodyObject.get(), contact);
   }
 
+  static void DeliverPair(EventKind kind, const PairState& s) {
+    const Contact forA{s.b, s.partyB, s.layerB, s.point, s.normal};
+    const Contact forB{s.a, s.partyA, s.layerA, s.point, -s.normal};
+    DeliverSide(kind, s.objectA, s.bodyObjectA, forA);
+    DeliverSide(kind, s.objectB, s.bodyObjectB, forB);
+  }
+
+  // Handlers may add or remove colliders, which changes the pair table: the events of this step
+  // were fixed before any handler ran, and refer to copies where a pair may go away.
   void DeliverEvents() {
-    for (const Event& e : events) {
-      const PairState& s = e.pair;
-      Contact forA{Ref<Collider>(s.b), s.partyB, s.layerB, s.point, s.normal};
-      Contact forB{Ref<Collider>(s.a), s.partyA, s.layerA, s.point, -s.normal};
-      DeliverSide(e.kind, s.objectA, s.bodyObjectA, forA);
-      DeliverSide(e.kind, s.objectB, s.bodyObjectB, forB);
-    }
+    exits.swap(ended);
+    ended.clear();
+    for (const PairState& s : exits) DeliverPair(EventKind::Exit, s);
+    exits.clear();
+    snapshot.clear();
+    for (const Event& e : events) snapshot.push_back(*e.pair);
+    for (size_t i = 0; i < events.size(); ++i) DeliverPair(events[i].kind, snapshot[i]);
     events.clear();
   }
 };

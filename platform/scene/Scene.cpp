@@ -55,6 +55,7 @@ SceneObject& Scene::CreateTemplate(std::string name) { return NewObject(std::mov
 void Scene::Begin() {
   if (begun_) return;
   begun_ = true;
+  for (const auto& s : systems_) s->OnSceneBegin();
   const std::vector<SceneObject*> roots = roots_;
   for (SceneObject* root : roots) RefreshHierarchy(*root, true);
 }

@@ -11,6 +11,7 @@ struct LoadContext;
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
+  virtual void OnSceneBegin() {}            // every loaded object exists; nothing is awake yet
   virtual void ReadInput() {}               // after the pointer state of the frame is known
   virtual void FixedStep(float /*dt*/) {}   // after FixedUpdate, once per physics step
   virtual void AfterUpdate(float /*dt*/) {} // after Update (agents move by the frame time)

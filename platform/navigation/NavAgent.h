@@ -1,0 +1,55 @@
+// An agent that walks the navigation mesh: it plans a path to its destination and moves along it
+// every frame by the game frame time, writing its object's position and facing. The agent is the
+// one authority for its object's position; a rigid body on the object follows it.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+class NavAgent : public Behaviour {
+ public:
+  float speed = 3.5f;          // metres per second
+  float acceleration = 8.0f;   // metres per second squared
+  float angularSpeed = 120.0f; // degrees per second
+  float radius = 0.4f;
+  float height = 2.0f;
+  float stoppingDistance = 0.0f;
+
+  static void Describe(ClassBuilder<NavAgent>& c) {
+    c.Field("speed", &NavAgent::speed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("radius", &NavAgent::radius)
+        .Field("height", &NavAgent::height)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Plans a path to the point of the mesh nearest target; false when there is none.
+  bool SetDestination(Vec3 target);
+  Vec3 destination() const { return destination_; }
+  bool hasDestination() const { return hasDestination_; }
+  // Distance still to walk along the path; 0 once at the destination (or with none).
+  float remainingDistance() const { return remaining_; }
+  bool isStopped() const { return stopped_; }
+  void SetStopped(bool stopped);
+  bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  Vec3 velocity() const { return velocity_; }
+
+ private:
+  friend class NavigationSystem;
+  int crowdIndex_ = -1;
+  Vec3 destination_{0.0f};
+  bool hasDestination_ = false;
+  bool arrived_ = false;
+  bool stopped_ = false;
+  float remaining_ = 0.0f;
+  Vec3 velocity_{0.0f};
+};
+
+}  // namespace platform

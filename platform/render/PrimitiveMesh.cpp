@@ -1,0 +1,65 @@
+#include "platform/render/PrimitiveMesh.h"
+
+#include <cmath>
+#include <map>
+
+namespace platform {
+namespace {
+
+PrimitiveMesh Build(const std::string& kind) {
+  PrimitiveMesh m;
+  constexpr int kSegments = 16;
+  if (kind != "sphere" && kind != "capsule" && kind != "cylinder" && kind != "disc") {
+    for (int i = 0; i < 8; ++i) m.vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
+    const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    for (const auto& f : faces) m.indices.insert(m.indices.end(), {f[0], f[1], f[2]});
+  } else {
+    // Rings of vertices from the bottom to the top; a capsule of unit size is a stretched sphere.
+    std::vector<std::pair<float, float>> rings;  // (y, radius)
+    if (kind == "cylinder") {
+      rings = {{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
+    } else if (kind == "disc") {
+      rings = {{0.0f, 0.0f}, {0.0f, 0.5f}};
+    } else {
+      for (int i = 0; i <= 8; ++i) {
+        const float a = -1.5707963f + 3.1415927f * static_cast<float>(i) / 8.0f;
+        rings.emplace_back(0.5f * std::sin(a), 0.5f * std::cos(a));
+      }
+    }
+    for (const auto& [y, r] : rings) {
+      for (int s = 0; s < kSegments; ++s) {
+        const float a = 6.2831853f * static_cast<float>(s) / kSegments;
+        m.vertices.push_back(Vec3(r * std::cos(a), y, r * std::sin(a)));
+      }
+    }
+    for (size_t ring = 0; ring + 1 < rings.size(); ++ring) {
+      for (int s = 0; s < kSegments; ++s) {
+        const int a = static_cast<int>(ring) * kSegments + s;
+        const int b = static_cast<int>(ring) * kSegments + (s + 1) % kSegments;
+        m.indices.insert(m.indices.end(), {a, b + kSegments, b, a, a + kSegments, b + kSegments});
+      }
+    }
+  }
+  // Wind every face outwards from the centre; the flat disc faces up.
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3 a = m.vertices[static_cast<size_t>(m.indices[i])];
+    const Vec3 b = m.vertices[static_cast<size_t>(m.indices[i + 1])];
+    const Vec3 c = m.vertices[static_cast<size_t>(m.indices[i + 2])];
+    const Vec3 n = glm::cross(b - a, c - a);
+    const Vec3 out = kind == "disc" ? kUp : (a + b + c) / 3.0f;
+    if (glm::dot(n, out) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
+  }
+  return m;
+}
+
+}  // namespace
+
+const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind) {
+  static std::map<std::string, PrimitiveMesh> cache;
+  auto it = cache.find(kind);
+  if (it == cache.end()) it = cache.emplace(kind, Build(kind)).first;
+  return it->second;
+}
+
+}  // namespace platform

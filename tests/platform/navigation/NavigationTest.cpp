@@ -1,0 +1,108 @@
+// The navigation mesh and agents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+// A flat arena 40 m across with a block in the middle and eight walkers on a circle around it.
+constexpr const char* kArena = R"({"objects": [
+  {"name": "Floor", "navigationStatic": true, "position": [0, -0.5, 0], "components": [{"class": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "Block", "navigationStatic": true, "position": [0, 1, 0], "components": [{"class": "BoxCollider", "size": [4, 2, 4]}]},
+  {"name": "Pillar", "navigationStatic": true, "position": [12, 1, 12], "components": [{"class": "MeshRenderer", "mesh": "cylinder", "size": [2, 2, 2]}]}
+]})";
+
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(world.Load(kArena)) << world.lastError;
+    nav = NavigationSystem::Of(world.scene());
+    ASSERT_TRUE(nav->HasMesh());
+  }
+  NavAgent& Walker(const std::string& name, Vec3 at) {
+    SceneObject& o = world.scene().CreateObject(name);
+    o.transform().SetPosition(at);
+    return o.AddComponent<NavAgent>();
+  }
+  static Vec3 OnCircle(int i, float r) {
+    const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+    return Vec3(r * std::sin(a), 0, r * std::cos(a));
+  }
+  TestWorld world;
+  NavigationSystem* nav = nullptr;
+};
+
+TEST_F(Navigation, TheInsideAndTopOfObstaclesAreNotWalkable) {
+  Vec3 p;
+  EXPECT_TRUE(nav->NearestPoint(Vec3(8, 0, 0), p));
+  EXPECT_NEAR(p.y, 0.0f, 0.2f);
+  // The block's top is an island no agent can reach: the nearest point is on the floor.
+  ASSERT_TRUE(nav->NearestPoint(Vec3(0, 2, 0), p));
+  EXPECT_LT(p.y, 0.5f);
+  // The way past the block is longer than the straight line through it.
+  const float around = nav->PathLength(Vec3(0, 0, -5), Vec3(0, 0, 5));
+  EXPECT_GT(around, 10.5f);
+  EXPECT_LT(around, 16.0f);
+}
+
+TEST_F(Navigation, AgentsReachPointsOnACircleAroundTheBlock) {
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 8; ++i) agents.push_back(&Walker("W" + std::to_string(i), OnCircle(i, 8)));
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(agents[static_cast<size_t>(i)]->isOnNavMesh());
+    ASSERT_TRUE(agents[static_cast<size_t>(i)]->SetDestination(OnCircle(i + 4, 3.5f)));
+    EXPECT_GT(agents[static_cast<size_t>(i)]->remainingDistance(), 4.0f);
+  }
+  world.Step(600);
+  for (int i = 0; i < 8; ++i) {
+    const NavAgent& a = *agents[static_cast<size_t>(i)];
+    EXPECT_EQ(a.remainingDistance(), 0.0f) << i;
+    const Vec3 p = a.transform().position();
+    EXPECT_LT(glm::length(Vec3(p.x, 0, p.z) - OnCircle(i + 4, 3.5f)), 0.5f) << i;
+  }
+  // They face the way they walked.
+  const Vec3 f = agents[0]->transform().forward();
+  EXPECT_NEAR(glm::length(f), 1.0f, 1e-4f);
+}
+
+TEST_F(Navigation, AStoppedAgentStaysAndTimeScaleZeroFreezesAll) {
+  NavAgent& stopped = Walker("Stopped", Vec3(8, 0, 0));
+  NavAgent& frozen = Walker("Frozen", Vec3(-8, 0, 0));
+  stopped.SetDestination(Vec3(8, 0, 8));
+  stopped.SetStopped(true);
+  frozen.SetDestination(Vec3(-8, 0, 8));
+  world.engine.time().timeScale = 0;
+  world.Step(60);
+  EXPECT_TRUE(PositionsEqual(frozen.transform().position(), Vec3(-8, 0, 0)) ||
+              Distance(frozen.transform().position(), Vec3(-8, 0, 0)) < 0.15f);
+  const Vec3 before = frozen.transform().position();
+  world.Step(60);
+  EXPECT_EQ(frozen.transform().position(), before);
+  world.engine.time().timeScale = 1;
+  world.Step(60);
+  EXPECT_LT(Distance(stopped.transform().position(), Vec3(8, 0, 0)), 0.15f);
+  EXPECT_GT(Distance(frozen.transform().position(), before), 2.0f);
+  // Going again, it walks on.
+  stopped.SetStopped(false);
+  world.Step(240);
+  EXPECT_EQ(stopped.remainingDistance(), 0.0f);
+}
+
+TEST_F(Navigation, RemovingAnAgentTakesItOut) {
+  NavAgent& a = Walker("A", Vec3(8, 0, 0));
+  a.SetDestination(Vec3(-8, 0, 8));
+  world.Step(10);
+  const Vec3 at = a.transform().position();
+  world.scene().Destroy(a);
+  world.Step(60);
+  EXPECT_EQ(world.scene().Find("/A")->transform().position(), at);
+}
+
+}  // namespace
