@@ -1,12 +1,38 @@
 #include "game/GameClasses.h"
 
+#include "game/boss/BossController.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/DamageTextBossController.h"
+#include "game/camera/DamageTextHeroController.h"
+#include "game/camera/DestroyDamageText.h"
+#include "game/flow/AnalyticsManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/SocialSdkManager.h"
+#include "game/flow/SoundVibrationController.h"
+#include "game/flow/UIController.h"
+#include "game/hero/HeroController.h"
+#include "game/hero/HeroMovement.h"
+#include "game/warriors/BotController.h"
+#include "game/warriors/BotMovement.h"
 #include "platform/scene/Registry.h"
 
 namespace game {
 
 void RegisterGameClasses(platform::Registry& registry) {
-  // The game's behaviour classes are added here as they are built.
-  (void)registry;
+  registry.Add<UIController>("UIController");
+  registry.Add<LevelController>("LevelController");
+  registry.Add<SoundVibrationController>("SoundVibrationController");
+  registry.Add<AnalyticsManager>("AnalyticsManager");
+  registry.Add<SocialSdkManager>("SocialSdkManager");
+  registry.Add<HeroController>("HeroController");
+  registry.Add<HeroMovement>("HeroMovement");
+  registry.Add<BossController>("BossController");
+  registry.Add<BotController>("BotController");
+  registry.Add<BotMovement>("BotMovement");
+  registry.Add<CameraController>("CameraController");
+  registry.Add<DamageTextBossController>("DamageTextBossController");
+  registry.Add<DamageTextHeroController>("DamageTextHeroController");
+  registry.Add<DestroyDamageText>("DestroyDamageText");
 }
 
 }  // namespace game

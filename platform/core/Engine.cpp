@@ -43,14 +43,21 @@ Scene& Engine::StartEmptyScene() {
   return *scene_;
 }
 
+void Engine::SetSceneFiles(std::vector<std::string> files) {
+  sources_.clear();
+  for (auto& f : files) sources_.push_back(SceneSource{std::move(f), {}, true});
+}
+
 bool Engine::LoadSceneNow(int index, std::string& error) {
-  if (index < 0 || index >= static_cast<int>(sceneFiles_.size())) {
+  if (index < 0 || index >= static_cast<int>(sources_.size())) {
     error = "there is no scene " + std::to_string(index) + " in the build";
     return false;
   }
-  const std::string& file = sceneFiles_[static_cast<size_t>(index)];
-  std::unique_ptr<Scene> next = NewScene(file);
-  if (!LoadSceneFile(*next, file, error)) return false;
+  const SceneSource& source = sources_[static_cast<size_t>(index)];
+  std::unique_ptr<Scene> next = NewScene(source.label);
+  const bool loaded = source.fromFile ? LoadSceneFile(*next, source.label, error)
+                                      : platform::LoadSceneText(*next, source.text, source.label, error);
+  if (!loaded) return false;
   Replace(std::move(next), index);
   return true;
 }
@@ -58,7 +65,8 @@ bool Engine::LoadSceneNow(int index, std::string& error) {
 bool Engine::LoadSceneText(std::string_view text, const std::string& label, std::string& error) {
   std::unique_ptr<Scene> next = NewScene(label);
   if (!platform::LoadSceneText(*next, text, label, error)) return false;
-  Replace(std::move(next), -1);
+  sources_ = {SceneSource{label, std::string(text), false}};
+  Replace(std::move(next), 0);
   return true;
 }
 

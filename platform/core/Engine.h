@@ -62,11 +62,12 @@ class Engine {
   void AddSceneSetup(SceneSetup setup) { setups_.push_back(std::move(setup)); }
 
   // The scenes of the build, by index.
-  void SetSceneFiles(std::vector<std::string> files) { sceneFiles_ = std::move(files); }
+  void SetSceneFiles(std::vector<std::string> files);
   int activeSceneIndex() const { return activeIndex_; }
   // Loads a scene now and wakes it. On failure nothing changes and error says why.
   bool LoadSceneNow(int index, std::string& error);
-  // Loads a scene from JSON text (tests, tools); the label stands for the file in messages.
+  // Makes JSON text (tests, tools) the one scene of the build and loads it; the label stands for
+  // the file in messages. Reloads read the same text again.
   bool LoadSceneText(std::string_view text, const std::string& label, std::string& error);
   // Starts an empty scene (with the engine parts) for building in code.
   Scene& StartEmptyScene();
@@ -95,7 +96,12 @@ class Engine {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<SocialService> social_;
   std::vector<SceneSetup> setups_;
-  std::vector<std::string> sceneFiles_;
+  struct SceneSource {
+    std::string label;  // the file, or what stands for it
+    std::string text;   // for scenes given as text
+    bool fromFile = true;
+  };
+  std::vector<SceneSource> sources_;
   std::unique_ptr<Scene> scene_;
   int activeIndex_ = -1;
   int pendingLoad_ = -1;

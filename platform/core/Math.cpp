@@ -63,7 +63,11 @@ Quat Euler(Vec3 degrees) {
 }
 
 namespace {
+// Into 0 up to 360. A reading within 1e-4 degrees of a whole number is that number: a rotation
+// made from whole-number angles reads back as them, not as 9.999999 or 360.
 double Wrap360(double degrees) {
+  const double whole = std::round(degrees);
+  if (std::fabs(degrees - whole) < 1e-4) degrees = whole;
   double d = std::fmod(degrees, 360.0);
   if (d < 0.0) d += 360.0;
   if (d >= 360.0) d -= 360.0;

@@ -46,7 +46,8 @@ Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 // Rotation from Euler angles in degrees, applied about z, then x, then y.
 Quat Euler(Vec3 degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
-// Euler angles in degrees (each in 0 up to 360) that Euler() turns back into q.
+// Euler angles in degrees (each in 0 up to 360) that Euler() turns back into q. Readings within
+// 1e-4 degrees of a whole number are that whole number.
 Vec3 EulerAngles(Quat q);
 // Normalised linear interpolation along the shorter arc; t is clamped to 0..1.
 Quat Lerp(Quat a, Quat b, float t);

@@ -35,6 +35,14 @@ TEST(Math, EulerAnglesReadBackInZeroTo360) {
       {{0, 0, 0}, {0, 0, 0}},
       {{89.5f, 10, 0}, {89.5f, 10, 0}},
   };
+  // Whole-number angles read back exactly (a camera compares its truncated pitch).
+  for (float x : {1.0f, 10.0f, 20.0f, 35.0f, 45.0f}) {
+    for (float y : {0.0f, 45.0f, 180.0f}) {
+      const Vec3 e = EulerAngles(Euler(x, y, 0));
+      EXPECT_EQ(e.x, x);
+      EXPECT_EQ(e.z, 0.0f);
+    }
+  }
   for (const Case& c : cases) {
     const Vec3 e = EulerAngles(Euler(c.in));
     ExpectNear(e, c.out, 2e-3f);

@@ -1,0 +1,87 @@
+// The boss: set-up from the saved skin, tier and health; its skins and progression; its health
+// bar, which drains in steps after every hit; and its death, which wins the fight.
+#pragma once
+
+#include <vector>
+
+#include "game/boss/OtherSkinsBoss.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+
+namespace game {
+
+class CameraController;
+class HeroController;
+class HeroMovement;
+class MarksController;
+class UIController;
+
+class BossController : public platform::Behaviour {
+ public:
+  // Configuration.
+  float speedRotation = 0.0f;
+  float minimumAngleToAttackPlayer = 0.0f;
+  std::vector<OtherSkinsBoss> otherSkinsBoss;
+  int layerMaskBot = 0;
+  std::vector<platform::Ref<platform::SceneObject>> skins;
+  std::vector<platform::Ref<platform::Collider>> bot;  // the warrior list, one slot per warrior
+  platform::Ref<platform::Slider> healthPointSlider;
+  platform::Ref<platform::Canvas> canvas;
+  platform::Ref<platform::SceneObject> effectGolemFadeIn;
+  platform::Ref<platform::SceneObject> positionEffectGolemFadeIn;
+  platform::Ref<platform::SceneObject> effectStonePrefab;
+  int countStone = 0;
+  platform::Ref<platform::SceneObject> effectsPuddlePrefab;
+  int countPuddle = 0;
+  platform::Ref<platform::SceneObject> effectDragonPrefab;
+  platform::Ref<platform::SceneObject> spellsPlacement;
+  float speedFly = 0.0f;
+
+  // State.
+  int skin = 0;
+  float angleToTarget = 0.0f;
+  int healthPointBoss = 0;
+  platform::Ref<HeroController> _heroController;
+  platform::Ref<HeroMovement> _heroMovement;
+  platform::Ref<platform::CapsuleCollider> _capsuleCollider;
+  platform::Ref<platform::Animator> _animator;
+  platform::Ref<UIController> _uIController;
+  platform::Ref<MarksController> _marksController;  // looked up once the marks are built
+  platform::Ref<CameraController> _cameraController;
+  bool isCanToAttackPlayer = false;
+  bool isFirstAttack = true;
+  bool isDead = false;
+
+  static void Describe(platform::ClassBuilder<BossController>& c);
+
+  void Start() override;
+  void Update() override { SetRotationCanvas(); }
+
+  void InitializationSave();
+  void Initialization();
+  void InitializationSlider();
+  void InitializationAnimation();
+  void ResetAnimationAttackBot();
+  void ResetAnimationAttackPlayer();
+  void InitializationSkin();
+  void InitializationBots();
+  void SetRotationCanvas();
+  void RagdollOff();
+  void RagdollOn();
+
+  // Takes damage unless the hero or the boss is dead; the bar drains after it.
+  void GetDamage(int damage);
+  platform::Routine DecreaseSliderCoroutine();
+
+  // The active skin's record.
+  OtherSkinsBoss& Record() { return otherSkinsBoss[static_cast<size_t>(skin)]; }
+
+ private:
+  void Death();
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/camera/DamageTextBossController.h"
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace game {
+
+void DamageTextBossController::SpawnObject(int damage, bool isHitMultiplier) {
+  if (!damageTextBossPrefab) return;
+  const float r = Rng().Range(-randomOffset.x, randomOffset.x);
+  const platform::Vec3 position = transform().position() + platform::Vec3(r, 0.0f, 0.0f);
+  damageText = &Instantiate(*damageTextBossPrefab, position, transform().rotation(), &gameObject());
+  if (auto* label = damageText->GetComponentInChildren<platform::TextLabel>()) label->text = std::to_string(damage);
+  ChangeSettingColor(isHitMultiplier);
+}
+
+void DamageTextBossController::ChangeSettingColor(bool isHitMultiplier) {
+  platform::SceneObject* popup = damageText.get();
+  platform::TextLabel* label = popup ? popup->GetComponentInChildren<platform::TextLabel>() : nullptr;
+  if (!label) return;
+  if (isHitMultiplier) {
+    label->color = multiplierColor.ToColor();
+    label->fontSize = 1.5f;
+  } else {
+    label->color = defaultColor.ToColor();
+  }
+}
+
+}  // namespace game

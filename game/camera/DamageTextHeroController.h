@@ -1,0 +1,24 @@
+// Shows the damage the hero takes as a floating "-N" at the spawner.
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace game {
+
+class DamageTextHeroController : public platform::Behaviour {
+ public:
+  platform::Ref<platform::SceneObject> damageTextHeroPrefab;
+  platform::Vec3 randomOffset{0.0f};  // kept for the scene; hero numbers are not spread
+  platform::Ref<platform::SceneObject> damageText;
+
+  static void Describe(platform::ClassBuilder<DamageTextHeroController>& c) {
+    c.Field("damageTextHeroPrefab", &DamageTextHeroController::damageTextHeroPrefab)
+        .Field("randomOffset", &DamageTextHeroController::randomOffset)
+        .Operation("SpawnObject", &DamageTextHeroController::SpawnObject);
+  }
+
+  void SpawnObject(int damage);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// On a damage number's template: its own clip ends by calling DestroyGameObject.
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+
+namespace game {
+
+class DestroyDamageText : public platform::Behaviour {
+ public:
+  static void Describe(platform::ClassBuilder<DestroyDamageText>& c) {
+    c.Operation("DestroyGameObject", &DestroyDamageText::DestroyGameObject);
+  }
+  void DestroyGameObject() { Destroy(gameObject()); }
+};
+
+}  // namespace game

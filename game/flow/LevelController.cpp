@@ -1,0 +1,34 @@
+#include "game/flow/LevelController.h"
+
+#include "game/flow/PrefKeys.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/RenderSettings.h"
+
+namespace game {
+
+void LevelController::InitializationSave() {
+  EnsureDefault(Prefs(), keys::kLevel);
+  numberOfLevel = Prefs().ReadInt(keys::kLevel);
+}
+
+void LevelController::InitializationLevel() {
+  // A stored level beyond the list (the list was shortened since) shows nothing new.
+  if (numberOfLevel < 0 || numberOfLevel >= static_cast<int>(levels.size())) return;
+  const Levels& r = levels[static_cast<size_t>(numberOfLevel)];
+  if (platform::SceneObject* root = r.level.get()) root->SetActive(true);
+  auto& settings = platform::RenderSettings::Of(scene()).values;
+  settings.fog = true;
+  settings.skybox = r.skybox;
+  settings.fogColor = r.fogColor;
+  settings.fogStartDistance = static_cast<float>(r.fogStart);
+  settings.fogEndDistance = static_cast<float>(r.fodEnd);
+  settings.reflectionIntensity = r.intensityMultiplier;
+}
+
+void LevelController::ChangeLevel() {
+  platform::PrefStore& prefs = Prefs();
+  prefs.WriteInt(keys::kLevel, prefs.ReadInt(keys::kLevel) + 1);
+  if (prefs.ReadInt(keys::kLevel) >= static_cast<int>(levels.size())) prefs.WriteInt(keys::kLevel, 0);
+}
+
+}  // namespace game

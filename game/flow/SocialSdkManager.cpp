@@ -1,0 +1,31 @@
+#include "game/flow/SocialSdkManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/SocialService.h"
+
+namespace game {
+
+void SocialSdkManager::Awake() {
+  platform::Engine* e = &engine();
+  platform::SocialService& social = e->social();
+  if (social.IsInitialized()) {
+    social.ActivateApp();
+    return;
+  }
+  social.Initialize([e] { InitCallback(*e); }, [e](bool isGameShown) { OnHideGame(*e, isGameShown); });
+}
+
+void SocialSdkManager::InitCallback(platform::Engine& engine) {
+  if (engine.social().IsInitialized()) {
+    engine.social().ActivateApp();
+  } else {
+    platform::LogError("the social service failed to initialise");
+  }
+}
+
+void SocialSdkManager::OnHideGame(platform::Engine& engine, bool isGameShown) {
+  engine.time().timeScale = isGameShown ? 1.0f : 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/flow/SoundVibrationController.h"
+
+#include "game/flow/PrefKeys.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Graphic.h"
+
+namespace game {
+
+void SoundVibrationController::Initialization() {
+  EnsureDefault(Prefs(), keys::kSoundEnable);
+  EnsureDefault(Prefs(), keys::kVibrationEnable);
+  const int sound = Prefs().ReadInt(keys::kSoundEnable);
+  if (sound == 1) {
+    EnableSound();
+  } else if (sound == 0) {
+    DisableSound();
+  }
+}
+
+void SoundVibrationController::EnableSound() {
+  Prefs().WriteInt(keys::kSoundEnable, 1);
+  Prefs().WriteInt(keys::kVibrationEnable, 1);
+  engine().audio().masterVolume = 1.0f;
+  if (auto* image = GetComponent<platform::Image>()) image->sprite = soundOn;
+}
+
+void SoundVibrationController::DisableSound() {
+  Prefs().WriteInt(keys::kSoundEnable, 0);
+  Prefs().WriteInt(keys::kVibrationEnable, 0);
+  engine().audio().masterVolume = 0.0f;
+  if (auto* image = GetComponent<platform::Image>()) image->sprite = soundOff;
+}
+
+void SoundVibrationController::Toggle() {
+  const int sound = Prefs().ReadInt(keys::kSoundEnable);
+  if (sound == 0) {
+    EnableSound();
+  } else if (sound == 1) {
+    DisableSound();
+  }
+}
+
+void SoundVibrationController::OnApplicationQuit() {
+  // The picture has the last word.
+  const auto* image = GetComponent<platform::Image>();
+  if (!image) return;
+  if (image->sprite == soundOff && soundOff) {
+    Prefs().WriteInt(keys::kVibrationEnable, 0);
+    Prefs().WriteInt(keys::kSoundEnable, 0);
+  } else if (image->sprite == soundOn && soundOn) {
+    Prefs().WriteInt(keys::kVibrationEnable, 1);
+    Prefs().WriteInt(keys::kSoundEnable, 1);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,176 @@
+#include "game/flow/UIController.h"
+
+#include <string>
+
+#include "game/camera/CameraController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/PrefKeys.h"
+#include "game/hero/HeroController.h"
+#include "game/warriors/BotController.h"
+#include "game/warriors/BotMovement.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace game {
+
+void UIController::Describe(platform::ClassBuilder<UIController>& c) {
+  c.Field("gameUI", &UIController::gameUI)
+      .Field("menuUI", &UIController::menuUI)
+      .Field("loseWindow", &UIController::loseWindow)
+      .Field("marks", &UIController::marks)
+      .Field("canvasBoss", &UIController::canvasBoss)
+      .Field("header", &UIController::header)
+      .Field("coinsText", &UIController::coinsText)
+      .Field("winCoins", &UIController::winCoins)
+      .Field("coinObject", &UIController::coinObject)
+      .Field("winWindow", &UIController::winWindow)
+      .Field("animationCoinsWin", &UIController::animationCoinsWin)
+      .Field("spellsPlacement", &UIController::spellsPlacement)
+      .Operation("InitializationCoinText", &UIController::InitializationCoinText)
+      .Operation("StartGame", &UIController::StartGame)
+      .Operation("ActionChangePostion", &UIController::ActionChangePostion)
+      .Operation("InitializationBots", &UIController::InitializationBots)
+      .Operation("WinAction", &UIController::WinAction)
+      .Operation("CelebrateBots", &UIController::CelebrateBots)
+      .Operation("DelayWin", &UIController::DelayWin)
+      .Operation("DelayActionMoney", &UIController::DelayActionMoney)
+      .Operation("LoseAction", &UIController::LoseAction)
+      .Operation("DelayLose", &UIController::DelayLose)
+      .Operation("Continue", &UIController::Continue)
+      .Operation("Restart", &UIController::Restart)
+      .Operation("AnimationCoinsActive", &UIController::AnimationCoinsActive);
+}
+
+void UIController::Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
+  if (platform::SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+void UIController::Start() {
+  // Sixty frames a second, not tied to the display's refresh.
+  engine().time().vSyncCount = 0;
+  engine().time().targetFrameRate = 60;
+  Initialization();
+  InitializationCoinText();
+}
+
+void UIController::Initialization() {
+  _heroController = FindObjectOfType<HeroController>();
+  _levelController = FindObjectOfType<LevelController>();
+  _cameraController = FindObjectOfType<CameraController>();
+  // Gathered once: warriors bought later in this scene are not among them.
+  _botMovement.clear();
+  for (BotMovement* m : FindObjectsOfType<BotMovement>()) _botMovement.emplace_back(m);
+  _botController.clear();
+  for (BotController* b : FindObjectsOfType<BotController>()) _botController.emplace_back(b);
+}
+
+void UIController::InitializationCoinText() {
+  if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(Prefs().ReadInt(keys::kCoins));
+}
+
+void UIController::StartGame() {
+  if (Prefs().ReadInt(keys::kTutorialEnd) == 1) Show(gameUI, true);
+  if (CameraController* camera = _cameraController.get()) camera->StartChangedPostionCamera();
+  Show(menuUI, false);
+  Show(canvasBoss, true);
+  Show(header, false);
+}
+
+void UIController::ActionChangePostion() {
+  isStartGame = true;
+  InitializationBots();
+}
+
+void UIController::InitializationBots() {
+  for (const auto& m : _botMovement) {
+    if (BotMovement* movement = m.get()) movement->SetTarget();
+  }
+}
+
+void UIController::WinAction() {
+  CelebrateBots();
+  Show(marks, false);
+  Show(spellsPlacement, false);
+  Invoke("DelayWin", kDelayWin);
+}
+
+void UIController::CelebrateBots() {
+  for (const auto& b : _botController) {
+    if (BotController* bot = b.get()) bot->Win();
+  }
+}
+
+void UIController::DelayWin() {
+  if (HeroController* hero = _heroController.get()) hero->Win();
+  if (LevelController* level = _levelController.get()) level->ChangeLevel();
+  Invoke("DelayActionMoney", kDelayMoney);
+  Show(coinObject, true);
+  Show(gameUI, false);
+  Show(winWindow, true);
+  Show(header, true);
+  Prefs().WriteInt(keys::kSkinBoss, Prefs().ReadInt(keys::kSkinBoss) + 1);
+}
+
+void UIController::DelayActionMoney() {
+  StartRoutine(AnimationCoinsActive());
+  StartRoutine(CoinCounerIncreaseCoroutineHeader(kWinReward, kCounterStep));
+  StartRoutine(CoinCounterDecreaseCoroutine(kWinReward, winCoins, kCounterStep));
+}
+
+void UIController::LoseAction() {
+  Show(marks, false);
+  Invoke("DelayLose", kDelayLose);
+}
+
+void UIController::DelayLose() {
+  if (LevelController* level = _levelController.get()) level->ChangeLevel();
+  Show(gameUI, false);
+  Show(loseWindow, true);
+}
+
+void UIController::ReloadScene() { engine().LoadScene(engine().activeSceneIndex()); }
+
+void UIController::Continue() {
+  if (isEnd) ReloadScene();
+}
+
+void UIController::Restart() { ReloadScene(); }
+
+void UIController::CoinCounterIncreaseHeader(int coins, int stepIncrease) {
+  StartRoutine(CoinCounerIncreaseCoroutineHeader(coins, stepIncrease));
+}
+
+void UIController::CoinCounterDecrease(int coins, platform::TextLabel* textToChange, int stepDecrease) {
+  StartRoutine(CoinCounterDecreaseCoroutine(coins, textToChange, stepDecrease));
+}
+
+platform::Routine UIController::CoinCounerIncreaseCoroutineHeader(int increaseCoin, int stepIncrease) {
+  platform::PrefStore& prefs = Prefs();
+  int i = prefs.ReadInt(keys::kCoins);
+  // The bound is read from the store at every tick; the store gets the reward once, at the end.
+  while (i <= prefs.ReadInt(keys::kCoins) + increaseCoin) {
+    if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(i);
+    co_await platform::Wait(kCounterTick);
+    i += stepIncrease;
+  }
+  prefs.WriteInt(keys::kCoins, prefs.ReadInt(keys::kCoins) + increaseCoin);
+}
+
+platform::Routine UIController::CoinCounterDecreaseCoroutine(int decreaseCoin, platform::Ref<platform::TextLabel> text,
+                                                             int stepDecrease) {
+  for (int i = decreaseCoin; i >= 0; i -= stepDecrease) {
+    if (platform::TextLabel* label = text.get()) label->text = std::to_string(i);
+    co_await platform::Wait(kCounterTick);
+  }
+  isEnd = true;
+}
+
+platform::Routine UIController::AnimationCoinsActive() {
+  // Copied: the list is configuration and stays as it is while this runs.
+  const std::vector<platform::Ref<platform::SceneObject>> coins = animationCoinsWin;
+  for (const auto& coin : coins) {
+    Show(coin, true);
+    co_await platform::Wait(kCoinPictureInterval);
+  }
+}
+
+}  // namespace game
