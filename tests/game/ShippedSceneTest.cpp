@@ -1,0 +1,74 @@
+// The shipped arena scene, played as the program plays it.
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "game/boss/BossController.h"
+#include "game/camera/CameraController.h"
+#include "game/flow/UIController.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class ShippedScene : public ::testing::Test {
+ protected:
+  void Load() {
+    world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+    std::string error;
+    ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  }
+  TestWorld world;
+};
+
+TEST_F(ShippedScene, AFreshStoreGetsItsDefaults) {
+  Load();
+  world.Step(120);
+  EXPECT_EQ(world.prefs.ReadInt("Level"), 0);
+  EXPECT_EQ(world.prefs.ReadInt("SoundEnable"), 1);
+  EXPECT_EQ(world.prefs.ReadInt("VibrationEnable"), 1);
+  EXPECT_EQ(world.prefs.ReadInt("BossHP"), 7200);
+  EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 0);
+  EXPECT_EQ(world.prefs.ReadInt("CycleSkin"), 0);
+  auto* boss = world.scene().FindObjectOfType<game::BossController>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->healthPointSlider->maxValue(), 7200.0f);
+  EXPECT_TRUE(world.scene().Find("/Boss/Ogre")->activeInHierarchy());
+  EXPECT_TRUE(world.scene().Find("/Arena/Meadow")->activeInHierarchy());
+}
+
+TEST_F(ShippedScene, AWrappedSkinRaisesTheTier) {
+  world.prefs.WriteInt("SkinBoss", 3);
+  world.prefs.WriteInt("CycleSkin", 0);
+  Load();
+  world.Step(2);
+  EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 0);
+  EXPECT_EQ(world.prefs.ReadInt("CycleSkin"), 1);
+  // The first skin's second step shows its crown in gold.
+  EXPECT_TRUE(world.scene().Find("/Boss/Ogre/Head/Crown")->activeInHierarchy());
+  EXPECT_FALSE(world.scene().Find("/Boss/Ogre/Head/Helmet")->activeInHierarchy());
+}
+
+TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
+  Load();
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(R"({"frame": 10, "click": "/UI/Menu/StartButton"})", "start.jsonl", error)) << error;
+  ASSERT_TRUE(script.CheckPaths(world.scene(), error)) << error;
+  auto* ui = world.scene().FindObjectOfType<game::UIController>();
+  auto* rig = world.scene().FindObjectOfType<game::CameraController>();
+  int startedAt = -1;
+  for (int frame = 0; frame < 200 && startedAt < 0; ++frame) {
+    script.Feed(frame, world.engine);
+    world.Step();
+    if (ui->isStartGame) startedAt = frame;
+  }
+  ASSERT_GE(startedAt, 10);
+  EXPECT_LE(startedAt - 10, 60);  // at most one second of game time after the click
+  EXPECT_TRUE(PositionsEqual(rig->transform().localPosition, rig->cameraTransformGamePlay));
+  EXPECT_FALSE(world.scene().Find("/UI/Menu")->activeInHierarchy());
+  EXPECT_TRUE(world.scene().Find("/BossCanvas")->activeInHierarchy());
+}
+
+}  // namespace
