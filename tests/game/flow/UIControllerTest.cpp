@@ -58,7 +58,9 @@ TEST_F(Flow, TheWinPaysTheRewardOnceWithBothCountersInStep) {
     if (header.empty() || header.back() != h) header.push_back(h);
     if (!r.empty() && (reward.empty() || reward.back() != r)) reward.push_back(r);
     // The store gets the new balance only at the end of the count-up.
-    if (Text("/UI/Header/Coins") != "330") EXPECT_EQ(Pref("Coins"), 230);
+    if (Text("/UI/Header/Coins") != "330") {
+      EXPECT_EQ(Pref("Coins"), 230);
+    }
   }
   ASSERT_EQ(header.size(), 21u);  // 230, 235, ..., 330
   EXPECT_EQ(header[0], "230");
