@@ -7,8 +7,8 @@ namespace platform {
 std::string AnimationClip::Validate(const Registry&) const {
   if (!(length > 0.0f)) return "length must be more than 0";
   for (const ClipTrack& t : tracks) {
-    if (t.property != "position" && t.property != "rotation" && t.property != "scale") {
-      return "a track's property is \"position\", \"rotation\" or \"scale\"";
+    if (t.property != "position" && t.property != "rotation" && t.property != "scale" && t.property != "opacity") {
+      return "a track's property is \"position\", \"rotation\", \"scale\" or \"opacity\"";
     }
     if (t.keys.empty()) return "track \"" + t.path + "\" has no keys";
     for (size_t i = 1; i < t.keys.size(); ++i) {

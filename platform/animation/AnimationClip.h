@@ -5,7 +5,8 @@
 //     "tracks": [{"path": "Body/ArmR", "property": "rotation", "keys": [[0, 0,0,0], [0.6, -80,0,0]]}],
 //     "events": [{"time": 0.6, "function": "ThrowOneStoneToPlayer"}]}}
 //
-// Keys are [time, x, y, z]; rotations are Euler degrees.
+// Keys are [time, x, y, z]; rotations are Euler degrees. An "opacity" track sets the alpha of the
+// target's canvas group from its first value ([time, alpha, 0, 0]).
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ namespace platform {
 
 struct ClipTrack {
   std::string path;                 // "" is the animated root itself
-  std::string property = "position";  // "position", "rotation" or "scale"
+  std::string property = "position";  // "position", "rotation", "scale" or "opacity"
   std::vector<Vec4> keys;           // time, then the value
   static void Describe(RecordBuilder<ClipTrack>& r) {
     r.Field("path", &ClipTrack::path).Field("property", &ClipTrack::property).Field("keys", &ClipTrack::keys);

@@ -4,6 +4,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 
@@ -249,7 +250,9 @@ void Animator::ApplyPose() {
       continue;
     }
     if (oldTrack) value = glm::mix(AnimationClip::Sample(*oldTrack, ClipTime(*old, fromTime_)), value, blend);
-    if (track.property == "position") {
+    if (track.property == "opacity") {
+      if (auto* group = target->GetComponent<CanvasGroup>()) group->alpha = Clamp01(value.x);
+    } else if (track.property == "position") {
       tr.localPosition = value;
     } else {
       tr.localScale = value;

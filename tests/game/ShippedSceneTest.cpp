@@ -1,6 +1,8 @@
 // The shipped arena scene, played as the program plays it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/InputScript.h"
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
@@ -69,6 +71,46 @@ TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
   EXPECT_TRUE(PositionsEqual(rig->transform().localPosition, rig->cameraTransformGamePlay));
   EXPECT_FALSE(world.scene().Find("/UI/Menu")->activeInHierarchy());
   EXPECT_TRUE(world.scene().Find("/BossCanvas")->activeInHierarchy());
+}
+
+// Same seed, same input: the same fight, to the last bit of every position.
+TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
+  auto run = []() {
+    TestWorld world;
+    world.engine.random().Seed(99);
+    world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+    std::string error;
+    EXPECT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+    app::InputScript script;
+    EXPECT_TRUE(script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
+                             "{\"frame\": 90, \"pointer\": \"down\", \"x\": 500, \"y\": 1500}\n"
+                             "{\"frame\": 95, \"pointer\": \"up\", \"x\": 500, \"y\": 1500}\n",
+                             "run.jsonl", error));
+    for (int frame = 0; frame < 300; ++frame) {
+      script.Feed(frame, world.engine);
+      world.Step();
+      if (frame == 120) world.scene().FindObjectOfType<game::BossController>()->GetDamage(1000);
+    }
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float f) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      hash = (hash ^ bits) * 1099511628211ull;
+    };
+    std::vector<SceneObject*> stack(world.scene().roots().begin(), world.scene().roots().end());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      const Vec3 p = o->transform().position();
+      const Quat q = o->transform().rotation();
+      for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+      for (SceneObject* c : o->children()) stack.push_back(c);
+    }
+    mix(world.scene().FindObjectOfType<game::BossController>()->healthPointSlider->value());
+    mix(world.engine.random().Value());
+    return hash;
+  };
+  EXPECT_EQ(run(), run());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "game/camera/DamageTextBossController.h"
 #include "game/camera/DamageTextHeroController.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "support/TestWorld.h"
 
@@ -13,13 +14,14 @@ namespace {
 
 constexpr const char* kScene = R"({
   "assets": {
-    "clips": {"Rise": {"length": 0.5, "tracks": [{"path": "", "property": "position", "keys": [[0, 0,0,0], [0.5, 0,1,0]]}],
+    "clips": {"Rise": {"length": 0.5, "tracks": [{"path": "Text", "property": "position", "keys": [[0, 0,0,0], [0.5, 0,1,0]]},
+                                                 {"path": "Text", "property": "opacity", "keys": [[0, 1,0,0], [0.5, 0,0,0]]}],
                        "events": [{"time": 0.5, "function": "DestroyGameObject"}]}},
     "controllers": {"Popup": {"states": [{"name": "Rise", "clip": "Rise"}], "defaultState": "Rise"}}
   },
-  "templates": [{"name": "Number", "components": [
-    {"class": "TextLabel", "text": "0", "fontSize": 1, "color": "#808080"},
-    {"class": "Animator", "controller": "Popup"}, {"class": "DestroyDamageText"}]}],
+  "templates": [{"name": "Number", "components": [{"class": "Animator", "controller": "Popup"}, {"class": "DestroyDamageText"}],
+    "children": [{"name": "Text", "components": [{"class": "TextLabel", "text": "0", "fontSize": 1, "color": "#808080"},
+                                                 {"class": "CanvasGroup"}]}]}],
   "objects": [
     {"name": "BossNumbers", "position": [0, 5, 0], "components": [{"class": "DamageTextBossController",
       "damageTextBossPrefab": "Number", "randomOffset": [1, 0, 0], "defaultColor": [255, 255, 255, 255],
@@ -36,7 +38,7 @@ class DamageText : public ::testing::Test {
     boss = world.scene().FindObjectOfType<game::DamageTextBossController>();
     hero = world.scene().FindObjectOfType<game::DamageTextHeroController>();
   }
-  TextLabel* LabelOf(const Ref<SceneObject>& o) { return o->GetComponent<TextLabel>(); }
+  TextLabel* LabelOf(const Ref<SceneObject>& o) { return o->GetComponentInChildren<TextLabel>(); }
   TestWorld world;
   game::DamageTextBossController* boss = nullptr;
   game::DamageTextHeroController* hero = nullptr;
@@ -57,9 +59,15 @@ TEST_F(DamageText, BossNumbersShowTheDamageStyledByTheKindOfHit) {
   // Spread sideways within the offset, at the spawner's height and depth.
   const Vec3 p = plain->transform().position();
   EXPECT_LE(std::fabs(p.x), 1.0f);
+  EXPECT_FLOAT_EQ(p.y, 5.0f);
   EXPECT_FLOAT_EQ(p.z, 0.0f);
-  // Each removes itself at the end of its own clip.
-  world.Step(29);
+  // Each rises and fades where it was spawned, and removes itself at the end of its own clip.
+  world.Step(15);
+  SceneObject* text = plain->FindChild("Text");
+  EXPECT_NEAR(text->GetComponent<CanvasGroup>()->alpha, 0.5f, 0.05f);
+  EXPECT_GT(text->transform().localPosition.y, 0.4f);
+  EXPECT_FLOAT_EQ(plain->transform().position().x, p.x);
+  world.Step(14);
   EXPECT_TRUE(plain);
   world.Step(2);
   EXPECT_FALSE(plain);
