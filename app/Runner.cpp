@@ -14,6 +14,7 @@
 #include "platform/core/EngineClasses.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/Scene.h"
 
 namespace app {
 namespace {
@@ -56,15 +57,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   platform::Engine engine(registry, *prefs, options.seed.value_or(ClockSeed()));
   platform::InstallEngineParts(engine);
   engine.SetSceneFiles({scenePath});
-  if (!engine.LoadSceneNow(0, error)) {
+  std::unique_ptr<platform::Scene> scene = engine.BuildScene(0, error);
+  // The script is checked against the scene before anything in it wakes up.
+  if (!scene || !script.CheckPaths(*scene, error)) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
-
-  if (!script.CheckPaths(*engine.scene(), error)) {
-    err << "archer-arena: " << error << "\n";
-    return 1;
-  }
+  engine.StartScene(std::move(scene), 0);
 
   if (!options.headless) {
     err << "archer-arena: the game window is not built yet; running headless\n";

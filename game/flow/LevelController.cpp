@@ -1,6 +1,7 @@
 #include "game/flow/LevelController.h"
 
 #include "game/flow/PrefKeys.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/RenderSettings.h"
 
@@ -15,7 +16,11 @@ void LevelController::InitializationLevel() {
   // A stored level beyond the list (the list was shortened since) shows nothing new.
   if (numberOfLevel < 0 || numberOfLevel >= static_cast<int>(levels.size())) return;
   const Levels& r = levels[static_cast<size_t>(numberOfLevel)];
-  if (platform::SceneObject* root = r.level.get()) root->SetActive(true);
+  if (platform::SceneObject* root = r.level.get()) {
+    root->SetActive(true);
+    // The scenery that just appeared is part of the walkable world: walk around it.
+    if (auto* nav = platform::NavigationSystem::Of(scene())) nav->Build();
+  }
   auto& settings = platform::RenderSettings::Of(scene()).values;
   settings.fog = true;
   settings.skybox = r.skybox;

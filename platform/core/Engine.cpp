@@ -48,16 +48,23 @@ void Engine::SetSceneFiles(std::vector<std::string> files) {
   for (auto& f : files) sources_.push_back(SceneSource{std::move(f), {}, true});
 }
 
-bool Engine::LoadSceneNow(int index, std::string& error) {
+std::unique_ptr<Scene> Engine::BuildScene(int index, std::string& error) {
   if (index < 0 || index >= static_cast<int>(sources_.size())) {
     error = "there is no scene " + std::to_string(index) + " in the build";
-    return false;
+    return nullptr;
   }
   const SceneSource& source = sources_[static_cast<size_t>(index)];
   std::unique_ptr<Scene> next = NewScene(source.label);
   const bool loaded = source.fromFile ? LoadSceneFile(*next, source.label, error)
                                       : platform::LoadSceneText(*next, source.text, source.label, error);
-  if (!loaded) return false;
+  return loaded ? std::move(next) : nullptr;
+}
+
+void Engine::StartScene(std::unique_ptr<Scene> scene, int index) { Replace(std::move(scene), index); }
+
+bool Engine::LoadSceneNow(int index, std::string& error) {
+  std::unique_ptr<Scene> next = BuildScene(index, error);
+  if (!next) return false;
   Replace(std::move(next), index);
   return true;
 }

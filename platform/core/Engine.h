@@ -66,6 +66,10 @@ class Engine {
   int activeSceneIndex() const { return activeIndex_; }
   // Loads a scene now and wakes it. On failure nothing changes and error says why.
   bool LoadSceneNow(int index, std::string& error);
+  // Builds a scene of the build without waking it (nullptr and error on failure), so that a
+  // caller can look at it first; StartScene then makes it the running scene.
+  std::unique_ptr<Scene> BuildScene(int index, std::string& error);
+  void StartScene(std::unique_ptr<Scene> scene, int index);
   // Makes JSON text (tests, tools) the one scene of the build and loads it; the label stands for
   // the file in messages. Reloads read the same text again.
   bool LoadSceneText(std::string_view text, const std::string& label, std::string& error);

@@ -7,6 +7,7 @@
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -38,6 +39,13 @@ TEST_F(ShippedScene, AFreshStoreGetsItsDefaults) {
   EXPECT_EQ(boss->healthPointSlider->maxValue(), 7200.0f);
   EXPECT_TRUE(world.scene().Find("/Boss/Ogre")->activeInHierarchy());
   EXPECT_TRUE(world.scene().Find("/Arena/Meadow")->activeInHierarchy());
+  // The chosen environment's scenery is part of the navigation mesh; the others' is not.
+  auto* nav = NavigationSystem::Of(world.scene());
+  Vec3 p;
+  ASSERT_TRUE(nav->NearestPoint(Vec3(-14, 0, 10), p));  // a rock of the meadow stands here
+  EXPECT_GT(Distance(Vec3(p.x, 0, p.z), Vec3(-14, 0, 10)), 1.0f);
+  ASSERT_TRUE(nav->NearestPoint(Vec3(15, 0, 12), p));  // a desert rock, hidden now
+  EXPECT_LT(Distance(Vec3(p.x, 0, p.z), Vec3(15, 0, 12)), 0.3f);
 }
 
 TEST_F(ShippedScene, AWrappedSkinRaisesTheTier) {
