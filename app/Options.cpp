@@ -19,9 +19,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   cli.add_option("--frames", options.frames, "Stop after this many frames and run the quit hooks")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file (with the window)");
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
   try {
     cli.parse(argc, argv);
+    if (!options.screenshot.empty() && options.headless) {
+      throw CLI::ValidationError("--screenshot", "needs the window: it cannot go with --headless");
+    }
   } catch (const CLI::CallForHelp&) {
     out << cli.help();
     return 0;

@@ -16,6 +16,7 @@ struct Options {
   std::optional<int64_t> frames;  // empty: run until closed
   bool dumpPrefs = false;
   std::string input;            // empty: no input script
+  std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:

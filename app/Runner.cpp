@@ -1,18 +1,24 @@
 #include "app/Runner.h"
 
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AssetPaths.h"
 #include "app/InputScript.h"
+#include "app/Window.h"
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineClasses.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
 
@@ -22,6 +28,13 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
+
+// Holds the frame until its time when the game asks for a frame rate without vertical sync.
+void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_point frameStart) {
+  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
+  const auto next = frameStart + std::chrono::microseconds(1000000 / rate);
+  std::this_thread::sleep_until(next);
+}
 
 uint64_t ClockSeed() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -65,17 +78,45 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   engine.StartScene(std::move(scene), 0);
 
+  std::unique_ptr<Window> window;
+  std::unique_ptr<platform::GlRenderer> renderer;
   if (!options.headless) {
-    err << "archer-arena: the game window is not built yet; running headless\n";
+    window = Window::Open("Archer Arena", 540, 960, error);
+    if (window) renderer = platform::GlRenderer::Create(error);
+    if (!renderer) {
+      err << "archer-arena: " << error << " (--headless runs without a window)\n";
+      return 1;
+    }
+    engine.SetRenderer(renderer.get());
   }
 
   g_stop = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   constexpr float kFrame = 1.0f / 60.0f;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
   for (int64_t frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+    float dt = kFrame;
+    if (window) {
+      if (!window->Poll(engine.input())) break;
+      // Real time, capped so that a stall does not become one huge step.
+      const Clock::time_point now = Clock::now();
+      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
     script.Feed(frame, engine);
-    engine.Step(kFrame);
+    engine.Step(dt);
+    if (window) {
+      window->Present();
+      PaceFrame(engine.time(), last);
+    }
+  }
+  if (window && !options.screenshot.empty()) {
+    const auto pixels = renderer->ReadPixels(window->width(), window->height());
+    if (!stbi_write_png(options.screenshot.c_str(), window->width(), window->height(), 4, pixels.data(), window->width() * 4)) {
+      err << "archer-arena: cannot write " << options.screenshot << "\n";
+    }
   }
   engine.Quit();
   std::signal(SIGINT, SIG_DFL);

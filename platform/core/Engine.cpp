@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/SocialService.h"
@@ -122,6 +123,7 @@ void Engine::Step(float unscaledDeltaTime) {
 
   // 9. render
   for (const auto& s : scene.systems()) s->Render();
+  if (renderer_) renderer_->Draw(scene, input_.screenWidth(), input_.screenHeight());
 
   // 10. end of frame
   scene.RunEndOfFrame();

@@ -30,6 +30,7 @@ class Haptics;
 class PrefStore;
 class SocialService;
 class Registry;
+class Renderer;
 class Scene;
 
 class Engine {
@@ -60,6 +61,8 @@ class Engine {
   void SetSocial(std::unique_ptr<SocialService> social);
 
   void AddSceneSetup(SceneSetup setup) { setups_.push_back(std::move(setup)); }
+  // The renderer that draws each frame (step 9); none when headless.
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
 
   // The scenes of the build, by index.
   void SetSceneFiles(std::vector<std::string> files);
@@ -100,6 +103,7 @@ class Engine {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<SocialService> social_;
   std::vector<SceneSetup> setups_;
+  Renderer* renderer_ = nullptr;
   struct SceneSource {
     std::string label;  // the file, or what stands for it
     std::string text;   // for scenes given as text

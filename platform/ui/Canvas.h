@@ -14,11 +14,21 @@ class Canvas : public Behaviour {
   std::string renderMode = "overlay";  // "overlay" or "world"
   float scaleFactor = 1.0f;            // = 1: canvas units per pixel is 1 / scaleFactor
   int sortingOrder = 0;                // higher draws in front
+  // = 0: the scale factor stays as set. Otherwise it follows the screen: pixels high / this.
+  float referenceHeight = 0.0f;
 
   static void Describe(ClassBuilder<Canvas>& c) {
     c.Field("renderMode", &Canvas::renderMode)
         .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceHeight", &Canvas::referenceHeight);
+  }
+  void Awake() override { FitScreen(); }
+  void LateUpdate() override { FitScreen(); }
+  void FitScreen() {
+    if (referenceHeight > 0.0f && Input().screenHeight() > 0) {
+      scaleFactor = static_cast<float>(Input().screenHeight()) / referenceHeight;
+    }
   }
   std::string Validate(const Registry&) const override {
     if (renderMode != "overlay" && renderMode != "world") return "renderMode is \"overlay\" or \"world\"";

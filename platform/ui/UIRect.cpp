@@ -9,8 +9,11 @@ Canvas* UIRect::canvas() const { return gameObject().GetComponentInParent<Canvas
 Rect UIRect::ParentRect() const {
   const SceneObject* parent = gameObject().parent();
   const UIRect* parentRect = parent ? parent->GetComponent<UIRect>() : nullptr;
-  if (parentRect && !gameObject().GetComponent<Canvas>()) return parentRect->CanvasRect();
-  // The canvas itself spans the screen.
+  const Canvas* own = gameObject().GetComponent<Canvas>();
+  if (parentRect && !own) return parentRect->CanvasRect();
+  // A world canvas is its own size, in metres, centred on its object.
+  if (own && !own->IsOverlay()) return Rect{-sizeDelta * 0.5f, sizeDelta};
+  // An overlay canvas spans the screen.
   const Canvas* c = canvas();
   const float scale = c ? c->scaleFactor : 1.0f;
   const PointerInput& in = Input();

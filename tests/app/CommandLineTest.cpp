@@ -96,10 +96,17 @@ TEST_F(CommandLine, AMalformedInputScriptExitsOneWithItsLineNumber) {
   EXPECT_FALSE(fs::exists(prefs));
 }
 
-TEST_F(CommandLine, WithoutHeadlessItSaysSoAndRunsHeadless) {
+TEST_F(CommandLine, WithoutADisplayTheWindowFailsClearly) {
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  ::unsetenv("DISPLAY");
   const Result r = RunGame("--frames 2 --prefs " + prefs);
-  EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.err.find("headless"), std::string::npos);
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(RunGame("--headless --screenshot x.png").code, 2);
 }
 
 }  // namespace
