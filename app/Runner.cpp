@@ -13,10 +13,12 @@
 
 #include "app/AssetPaths.h"
 #include "app/InputScript.h"
+#include "app/SdlAudioOutput.h"
 #include "app/Window.h"
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineClasses.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Registry.h"
@@ -88,6 +90,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
     engine.SetRenderer(renderer.get());
+    std::string audioError;
+    if (auto audio = SdlAudioOutput::Open(audioError)) {
+      engine.audio().SetOutput(std::move(audio));
+    } else {
+      platform::LogWarning("no sound: " + audioError);
+    }
   }
 
   g_stop = 0;
