@@ -12,6 +12,7 @@
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
+#include "game/hero/TouchDynamicJoystick.h"
 #include "game/warriors/BotController.h"
 #include "game/warriors/BotMovement.h"
 #include "platform/scene/Registry.h"
@@ -26,6 +27,8 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<SocialSdkManager>("SocialSdkManager");
   registry.Add<HeroController>("HeroController");
   registry.Add<HeroMovement>("HeroMovement");
+  registry.Add<DynamicJoysctick>("DynamicJoysctick");
+  registry.Add<TouchDynamicJoystick>("TouchDynamicJoystick");
   registry.Add<BossController>("BossController");
   registry.Add<BotController>("BotController");
   registry.Add<BotMovement>("BotMovement");
