@@ -10,6 +10,7 @@
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
 #include "game/flow/UIController.h"
+#include "game/hero/ArrowController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
 #include "game/hero/TouchDynamicJoystick.h"
@@ -27,6 +28,7 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<SocialSdkManager>("SocialSdkManager");
   registry.Add<HeroController>("HeroController");
   registry.Add<HeroMovement>("HeroMovement");
+  registry.Add<ArrowController>("ArrowController");
   registry.Add<DynamicJoysctick>("DynamicJoysctick");
   registry.Add<TouchDynamicJoystick>("TouchDynamicJoystick");
   registry.Add<BossController>("BossController");

@@ -1,19 +1,109 @@
 #include "game/hero/HeroController.h"
 
+#include "game/camera/DamageTextHeroController.h"
+#include "game/flow/PrefKeys.h"
+#include "game/flow/UIController.h"
 #include "game/hero/HeroMovement.h"
+#include "platform/physics/Layers.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/Camera.h"
 
 namespace game {
 
+using platform::Vec3;
+
 void HeroController::Describe(platform::ClassBuilder<HeroController>& c) {
   c.Field("healthPointHero", &HeroController::healthPointHero)
+      .Field("attackDelay", &HeroController::attackDelay)
       .Field("canvas", &HeroController::canvas)
+      .Field("_damageTextHeroController", &HeroController::_damageTextHeroController)
+      .Field("healthPointSlider", &HeroController::healthPointSlider)
+      .Field("layerMaskToDodge", &HeroController::layerMaskToDodge)
+      .Field("spawnArrow", &HeroController::spawnArrow)
+      .Field("arrowPrefab", &HeroController::arrowPrefab)
+      .Field("speedArrow", &HeroController::speedArrow)
+      .Field("multiplierDirection", &HeroController::multiplierDirection)
+      .Field("ragdoll", &HeroController::ragdoll)
+      .Operation("GetDamage", &HeroController::GetDamage)
+      .Operation("IncreaseHp", &HeroController::IncreaseHp)
+      .Operation("Win", &HeroController::Win)
       .Operation("SwitchAnimation", &HeroController::SwitchAnimation)
-      .Operation("Win", &HeroController::Win);
+      .Operation("StartAttack", &HeroController::StartAttack)
+      .Operation("EndAttack", &HeroController::EndAttack)
+      .Operation("DodgeLeft", &HeroController::DodgeLeft)
+      .Operation("DodgeEndLeft", &HeroController::DodgeEndLeft)
+      .Operation("DodgeRight", &HeroController::DodgeRight)
+      .Operation("DodgeEndRight", &HeroController::DodgeEndRight);
+}
+
+void HeroController::Start() {
+  InitializationSave();
+  Initialization();
+  InitializationSlider();
+}
+
+void HeroController::InitializationSave() {
+  EnsureDefault(Prefs(), keys::kHealthPointHero, healthPointHero);
+  healthPointHero = Prefs().ReadInt(keys::kHealthPointHero);
 }
 
 void HeroController::Initialization() {
+  isDodge = false;
+  _navMeshAgent = GetComponent<platform::NavAgent>();
+  _capsuleCollider = GetComponent<platform::CapsuleCollider>();
   _animator = GetComponent<platform::Animator>();
+  _audioSource = GetComponent<platform::AudioSource>();
   _heroMovement = FindObjectOfType<HeroMovement>();
+  _uiController = FindObjectOfType<UIController>();
+  RagdollOff();
+}
+
+void HeroController::InitializationSlider() {
+  if (platform::Slider* s = healthPointSlider.get()) {
+    s->SetMaxValue(static_cast<float>(healthPointHero));
+    s->SetValue(static_cast<float>(healthPointHero));
+  }
+}
+
+void HeroController::Attack() {
+  const UIController* ui = _uiController.get();
+  const HeroMovement* movement = _heroMovement.get();
+  if (!ui || !ui->isStartGame || !isCanToAttack || isAttack || !movement || !movement->isCloseToBoss) return;
+  const platform::PointerInput& input = Input();
+  if (!input.pressedThisFrame() && !input.held()) return;
+  // The upper half attacks; the half is whole pixels, the remainder dropped.
+  const float half = static_cast<float>(input.screenHeight() / 2);
+  const platform::Vec2 p = input.position();
+  if (!(p.y > half)) return;
+  if (platform::AudioSource* sound = _audioSource.get()) {
+    if (!sound->isPlaying() && Prefs().ReadInt(keys::kSoundEnable) == 1) sound->Play();
+  }
+  // The tutorial's first-shot step ends at the first attack (with the tutorial).
+  isAttack = true;
+  isCanToAttack = false;
+  mousePosition = Vec3(p.x, p.y, 0.0f);
+  SwitchAnimation("Attack");
+  StartRoutine(AttackDelayCoroutine());
+}
+
+platform::Routine HeroController::AttackDelayCoroutine() {
+  co_await platform::Wait(attackDelay);
+  isCanToAttack = true;
+}
+
+void HeroController::StartAttack() {
+  platform::Camera* camera = platform::Camera::Main(scene());
+  if (!camera || !arrowPrefab || !spawnArrow) return;
+  const platform::Ray ray = camera->ScreenPointToRay(platform::Vec2(mousePosition.x, mousePosition.y));
+  const Vec3 aim = ray.origin + ray.direction * static_cast<float>(multiplierDirection);
+  const Vec3 direction = platform::Normalize(aim - transform().position());
+  platform::SceneObject& arrow = Instantiate(*arrowPrefab, spawnArrow->transform().position(), transform().rotation());
+  if (auto* body = arrow.GetComponent<platform::RigidBody>()) body->SetVelocity(direction * speedArrow);
+}
+
+void HeroController::EndAttack() {
+  SwitchAnimation("Idle");
+  isAttack = false;
 }
 
 void HeroController::SwitchAnimation(std::string nameAnimation) {
@@ -39,11 +129,74 @@ void HeroController::SwitchAnimation(std::string nameAnimation) {
   }
 }
 
+void HeroController::GetDamage(int damage) {
+  if (isFirstDamage) {
+    if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(true);
+    isFirstDamage = false;
+  }
+  if (DamageTextHeroController* numbers = _damageTextHeroController.get()) numbers->SpawnObject(damage);
+  healthPointHero -= damage;
+  StartRoutine(DecreaseSliderCoroutine());
+}
+
+platform::Routine HeroController::DecreaseSliderCoroutine() {
+  platform::Slider* slider = healthPointSlider.get();
+  if (!slider) co_return;
+  for (float x = slider->value(); x >= static_cast<float>(healthPointHero); x -= 1.0f) {
+    slider->SetValue(x);
+    if (slider->value() <= 0.0f) Death();
+    co_await platform::Wait(0.01);
+  }
+}
+
+void HeroController::Death() {
+  if (isDead) return;
+  if (UIController* ui = _uiController.get()) ui->LoseAction();
+  RagdollOn();
+  if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
+  if (HeroMovement* m = _heroMovement.get()) m->SetEnabled(false);
+  if (auto* body = _capsuleCollider.get()) body->SetEnabled(false);
+  if (auto* agent = _navMeshAgent.get()) agent->SetEnabled(false);
+  if (auto* a = _animator.get()) a->SetEnabled(false);
+  SetEnabled(false);
+  isDead = true;
+}
+
+void HeroController::RagdollOn() {
+  for (auto& body : ragdoll) {
+    if (body) body->SetKinematic(false);
+  }
+}
+
+void HeroController::RagdollOff() {
+  for (auto& body : ragdoll) {
+    if (body) body->SetKinematic(true);
+  }
+}
+
+void HeroController::IncreaseHp(int increase) {
+  healthPointHero += increase;
+  InitializationSlider();
+  Prefs().WriteInt(keys::kHealthPointHero, healthPointHero);
+}
+
 void HeroController::Win() {
   SwitchAnimation("Idle");
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
   SetEnabled(false);
   if (HeroMovement* m = _heroMovement.get()) m->SetEnabled(false);
+}
+
+void HeroController::ActionOnColisionEnter(const platform::Contact& collision) {
+  if (platform::MaskMatchesLayer(layerMaskToDodge, collision.layer)) isDodge = true;
+}
+
+void HeroController::ActionOnColisionStay(const platform::Contact& collision) {
+  if (platform::MaskMatchesLayer(layerMaskToDodge, collision.layer)) isDodge = true;
+}
+
+void HeroController::ActionOnCollisionExit(const platform::Contact& collision) {
+  if (platform::MaskMatchesLayer(layerMaskToDodge, collision.layer)) isDodge = false;
 }
 
 }  // namespace game

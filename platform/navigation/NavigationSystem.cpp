@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -397,6 +398,18 @@ void NavigationSystem::AfterUpdate(float dt) {
   if (!im.crowd || dt <= 0.0f) return;
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0) continue;
+    // An agent with nowhere to go follows its object, which something else may move.
+    if (!a->hasDestination_) {
+      const Vec3 p = a->transform().position();
+      dtPolyRef ref = 0;
+      float nearest[3];
+      const float at[3] = {p.x, p.y, p.z};
+      if (dtStatusSucceed(im.query->findNearestPoly(at, kSearchExtents, &im.filter, &ref, nearest)) && ref) {
+        dtCrowdAgent* ag = im.crowd->getEditableAgent(a->crowdIndex_);
+        dtVcopy(ag->npos, nearest);
+        ag->corridor.reset(ref, nearest);
+      }
+    }
     dtCrowdAgentParams params = im.ParamsFor(*a);
     // A destroyed agent stops at once, before it leaves the crowd at the end of the frame.
     if (a->IsDestroyed()) params.maxSpeed = 0.0f;
@@ -404,7 +417,7 @@ void NavigationSystem::AfterUpdate(float dt) {
   }
   im.crowd->update(dt, nullptr);
   for (NavAgent* a : im.agents) {
-    if (a->crowdIndex_ < 0 || a->IsDestroyed()) continue;
+    if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_) continue;
     const dtCrowdAgent* ag = im.crowd->getAgent(a->crowdIndex_);
     const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
     a->velocity_ = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);

@@ -34,6 +34,8 @@ struct Proxy {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<Collider*> colliders;  // by child index
+  // A body with no solid collider (its colliders are triggers) still needs a shape to move.
+  std::unique_ptr<btSphereShape> placeholder;
   RigidBody* body = nullptr;
   SceneObject* owner = nullptr;  // the body's object, or the collider's
   bool trigger = false;
@@ -42,6 +44,7 @@ struct Proxy {
   // A single centred convex shape goes in as it is (Bullet's continuous collision needs a convex
   // shape); anything else as the compound.
   btCollisionShape* Shape() const {
+    if (children.empty() && placeholder) return placeholder.get();
     if (children.size() == 1 && children[0]->isConvex()) {
       const btTransform& t = compound->getChildTransform(0);
       if (t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f) return children[0].get();
@@ -152,7 +155,11 @@ struct PhysicsWorld::Impl {
 
   void AddToWorld(Proxy& p) {
     if (auto* rb = btRigidBody::upcast(p.object.get())) {
-      world->addRigidBody(rb);
+      if (p.colliders.empty()) {
+        world->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, 0);  // touches nothing
+      } else {
+        world->addRigidBody(rb);
+      }
     } else {
       const bool fixed = p.object->isStaticObject();
       world->addCollisionObject(p.object.get(), fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
@@ -190,7 +197,7 @@ struct PhysicsWorld::Impl {
     const bool dynamic = !b.isKinematic() && b.mass() > 0.0f;
     btVector3 inertia(0, 0, 0);
     // One centred shape has an exact inertia; a compound's is estimated from its bounds.
-    if (dynamic && p.compound->getNumChildShapes() > 0) p.Shape()->calculateLocalInertia(b.mass(), inertia);
+    if (dynamic) p.Shape()->calculateLocalInertia(b.mass(), inertia);
     rb->setMassProps(dynamic ? b.mass() : 0.0f, inertia);
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -208,7 +215,7 @@ struct PhysicsWorld::Impl {
     }
     rb->setFlags(b.useGravity() ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setGravity(b.useGravity() ? world->getGravity() : btVector3(0, 0, 0));
-    if (b.continuousCollision() && p.compound->getNumChildShapes() > 0) {
+    if (b.continuousCollision() && p.compound->getNumChildShapes() > 0 && !p.colliders.empty()) {
       btVector3 lo, hi;
       p.compound->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 extent = hi - lo;
@@ -227,6 +234,7 @@ struct PhysicsWorld::Impl {
     p->owner = &b.gameObject();
     p->colliders = std::move(children);
     BuildShape(*p, true);
+    if (p->colliders.empty()) p->placeholder = std::make_unique<btSphereShape>(0.05f);
     btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, p->Shape());
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setWorldTransform(WorldPose(*p->owner));
@@ -392,13 +400,13 @@ struct PhysicsWorld::Impl {
   void SweepFastMovers() {
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
       const btCollisionObject* self = nullptr;
-      bool wantTriggers = true;
+      bool triggersOnly = true;
       std::vector<std::pair<const btCollisionObject*, int>> hits;
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self) return false;
         const bool isTrigger = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-        return isTrigger == wantTriggers;
+        return isTrigger || !triggersOnly;
       }
       btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -418,7 +426,8 @@ struct PhysicsWorld::Impl {
       btSphereShape sphere(radius * 0.5f);
       SweepCallback cb;
       cb.self = p->object.get();
-      cb.wantTriggers = !p->trigger;
+      // Bullet's own continuous collision stops a fast solid at solids; a trigger sees everything.
+      cb.triggersOnly = !p->trigger;
       btTransform from(now.getRotation(), p->lastPosition), to(now.getRotation(), now.getOrigin());
       world->convexSweepTest(&sphere, from, to, cb);
       for (const auto& [object, child] : cb.hits) {

@@ -81,6 +81,25 @@ TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
   EXPECT_TRUE(world.scene().Find("/BossCanvas")->activeInHierarchy());
 }
 
+TEST_F(ShippedScene, ATapOnTheUpperHalfShootsAnArrowIntoTheBoss) {
+  world.prefs.WriteInt("DamageArrow", 200);
+  world.prefs.WriteInt("TutorialEnd", 1);
+  Load();
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
+                           "{\"frame\": 100, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
+                           "{\"frame\": 104, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
+                           "shoot.jsonl", error));
+  auto* boss = world.scene().FindObjectOfType<game::BossController>();
+  for (int frame = 0; frame < 200; ++frame) {
+    script.Feed(frame, world.engine);
+    world.Step();
+  }
+  EXPECT_EQ(boss->healthPointBoss, 7000);
+  EXPECT_EQ(boss->healthPointSlider->value(), 7000.0f);
+}
+
 // Same seed, same input: the same fight, to the last bit of every position.
 TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
   auto run = []() {

@@ -1,0 +1,77 @@
+#include "game/hero/HeroMovement.h"
+
+#include "game/flow/UIController.h"
+#include "game/hero/HeroController.h"
+
+namespace game {
+
+using platform::Vec3;
+
+void HeroMovement::Initialization() {
+  _heroController = FindObjectOfType<HeroController>();
+  _uiController = FindObjectOfType<UIController>();
+}
+
+void HeroMovement::Update() {
+  const UIController* ui = _uiController.get();
+  if (ui && ui->isStartGame) MoveLogic();
+}
+
+void HeroMovement::MoveLogic() {
+  if (!isCloseToBoss) {
+    MoveHeroForward();
+    CheckDistanceToBoss();
+  }
+  MoveHeroRotation();
+}
+
+void HeroMovement::MoveHeroForward() {
+  if (HeroController* hero = _heroController.get()) hero->SwitchAnimation("Run");
+  transform().Translate(transform().forward() * Time().deltaTime * movementSpeed);
+}
+
+void HeroMovement::CheckDistanceToBoss() {
+  const platform::SceneObject* target = boss.get();
+  if (!target) return;
+  if (platform::Distance(transform().position(), target->transform().position()) <= distanceToBoss) {
+    if (HeroController* hero = _heroController.get()) hero->SwitchAnimation("Idle");
+    isCloseToBoss = true;
+  }
+}
+
+void HeroMovement::MoveHeroRotation() {
+  HeroController* hero = _heroController.get();
+  const platform::SceneObject* target = boss.get();
+  if (!hero || !target) return;
+  const platform::PointerInput& input = Input();
+  const float half = static_cast<float>(input.screenHeight() / 2);
+  const float y = input.position().y;
+  const float x = moveVector.x;
+
+  if (input.held() && y < half) {
+    // A finger on the joystick area chooses the side pose.
+    if (x > 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeRight" : "RunRight");
+    if (x < 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeLeft" : "RunLeft");
+    // The tutorial's joystick step ends here (with the tutorial).
+  } else if ((input.releasedThisFrame() || input.held() || y > half) && isCloseToBoss && !hero->isAttack) {
+    hero->SwitchAnimation("Idle");
+    moveVector = platform::Vec2(0.0f);
+  }
+
+  // Circling: towards the hero's right is a negative turn about +y (anticlockwise from above).
+  const bool left = hero->dodgeleft, right = hero->dodgeRight;
+  float direction = 0.0f;
+  if (left && !right) {
+    direction = -1.0f;
+  } else if (right && !left) {
+    direction = 1.0f;
+  } else if (!left && !right && !hero->isAttack) {
+    direction = moveVector.x > 0.0f ? 1.0f : (moveVector.x < 0.0f ? -1.0f : 0.0f);
+  }
+  const Vec3 centre = target->transform().position();
+  if (direction != 0.0f) transform().RotateAround(centre, platform::kUp, -direction * rotationSpeed * Time().deltaTime);
+
+  transform().LookAt(centre);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// Arrows: damage at the first contact, marks doubling it, sticking and removal.
+#include "game/hero/ArrowController.h"
+
+#include <gtest/gtest.h>
+
+#include "game/boss/BossController.h"
+#include "platform/services/Haptics.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using game::ArrowController;
+using testing_support::TestWorld;
+
+namespace {
+
+// An arrow fired along +z at a boss body (layer 8) behind a mark (layer 13), or at a wall.
+constexpr const char* kRange = R"({
+  "physics": {"gravity": [0, 0, 0]},
+  "templates": [{"name": "Arrow", "layer": 12, "components": [
+      {"class": "RigidBody", "mass": 0.1, "continuousCollision": true},
+      {"class": "MeshCollider", "mesh": "box", "size": [0.1, 0.1, 0.8], "isTrigger": true},
+      {"class": "ArrowController", "delayToDestroy": 2, "layerMaskToDamage": 256, "layerMaskMark": 8192, "velocityMultiplier": 0.1}],
+    "children": [{"name": "Trail"}]}],
+  "objects": [
+    {"name": "Boss", "layer": 8, "position": [0, 0, 10], "components": [
+      {"class": "CapsuleCollider", "radius": 1, "height": 4}, {"class": "BossController", "healthPointSlider": "/Bar"}]},
+    {"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]},
+    {"name": "Mark", "layer": 13, "position": [0, 0, 6], "components": [{"class": "BoxCollider", "size": [1, 1, 0.1], "isTrigger": true}]},
+    {"name": "Wall", "position": [5, 0, 6], "components": [{"class": "BoxCollider", "size": [2, 2, 0.2]}]}
+  ]})";
+
+class Arrow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.prefs.WriteInt("DamageArrow", 200);
+    world.prefs.WriteInt("VibrationEnable", 1);
+    ASSERT_TRUE(world.Load(kRange)) << world.lastError;
+    world.Step();
+    boss = world.scene().FindObjectOfType<game::BossController>();
+  }
+  Ref<SceneObject> Fire(Vec3 from) {
+    SceneObject& a = world.scene().Instantiate(*world.scene().FindTemplate("Arrow"), from, Identity());
+    a.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 0, 60));
+    return Ref<SceneObject>(&a);
+  }
+  int Haptics() { return static_cast<LocalHaptics&>(world.engine.haptics()).rigidImpacts; }
+  TestWorld world;
+  game::BossController* boss = nullptr;
+};
+
+TEST_F(Arrow, AMarkDoublesTheDamageOnceAndTheArrowSticksInTheBodyBehind) {
+  Ref<SceneObject> arrow = Fire(Vec3(0, 0, 0));
+  world.Step(20);
+  EXPECT_EQ(boss->healthPointBoss, 7200 - 400);
+  EXPECT_EQ(Haptics(), 1);
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->parent(), world.scene().Find("/Boss"));
+  EXPECT_EQ(arrow->GetComponent<RigidBody>(), nullptr);
+  // It stays delayToDestroy seconds from when it stuck, its trail off after 0.3 s.
+  world.Step(30);
+  EXPECT_FALSE(arrow->FindChild("Trail")->activeSelf());
+  world.Step(100);
+  EXPECT_FALSE(arrow);
+}
+
+TEST_F(Arrow, AWallHitDealsNothingAndWithoutVibrationNoHapticPlays) {
+  world.prefs.WriteInt("VibrationEnable", 0);
+  Ref<SceneObject> arrow = Fire(Vec3(5, 0, 0));
+  world.Step(20);
+  EXPECT_EQ(boss->healthPointBoss, 7200);
+  EXPECT_EQ(Haptics(), 0);
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->parent(), world.scene().Find("/Wall"));
+  world.Step(120);
+  EXPECT_FALSE(arrow);
+}
+
+TEST_F(Arrow, AMarkAloneRemovesTheArrowHalfASecondAfterTheHit) {
+  world.scene().Destroy(*world.scene().Find("/Boss")->GetComponent<CapsuleCollider>());
+  Ref<SceneObject> arrow = Fire(Vec3(0, 0, 0));
+  world.Step(8);  // through the mark
+  EXPECT_EQ(boss->healthPointBoss, 7200 - 400);
+  world.Step(24);
+  EXPECT_TRUE(arrow);
+  world.Step(8);
+  EXPECT_FALSE(arrow);
+}
+
+}  // namespace
