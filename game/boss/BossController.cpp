@@ -33,7 +33,8 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Operation("InitializationBots", &BossController::InitializationBots)
       .Operation("RagdollOn", &BossController::RagdollOn)
       .Operation("RagdollOff", &BossController::RagdollOff)
-      .Operation("GetDamage", &BossController::GetDamage);
+      .Operation("GetDamage", &BossController::GetDamage)
+      .Operation("DeathBot", &BossController::DeathBot);
 }
 
 void BossController::Start() {
@@ -140,6 +141,10 @@ void BossController::SetRotationCanvas() {
   if (!hero || !c) return;
   const float yaw = hero->transform().eulerAngles().y;
   c->transform().SetRotation(platform::Euler(0.0f, yaw, 0.0f));
+}
+
+void BossController::DeathBot() {
+  if (!bot.empty()) bot.erase(bot.begin());
 }
 
 void BossController::GetDamage(int damage) {

@@ -73,6 +73,9 @@ class BossController : public platform::Behaviour {
   void RagdollOff();
   void RagdollOn();
 
+  // A warrior at the head of the list died: it leaves the list.
+  void DeathBot();
+
   // Takes damage unless the hero or the boss is dead; the bar drains after it.
   void GetDamage(int damage);
   platform::Routine DecreaseSliderCoroutine();

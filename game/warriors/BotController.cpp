@@ -1,14 +1,48 @@
 #include "game/warriors/BotController.h"
 
+#include "game/boss/BossController.h"
+
 namespace game {
 
 void BotController::Describe(platform::ClassBuilder<BotController>& c) {
   c.Field("healtPoint", &BotController::healtPoint)
+      .Field("damage", &BotController::damage)
+      .Field("attackDelay", &BotController::attackDelay)
+      .Field("materialDead", &BotController::materialDead)
+      .Field("_skinnedMeshRenderer", &BotController::_skinnedMeshRenderer)
+      .Field("impulsePower", &BotController::impulsePower)
+      .Field("ragdoll", &BotController::ragdoll)
       .Operation("SwitchAnimation", &BotController::SwitchAnimation)
+      .Operation("StartAttack", &BotController::StartAttack)
+      .Operation("EndAttack", &BotController::EndAttack)
+      .Operation("StartAttackAnimation", &BotController::StartAttackAnimation)
+      .Operation("EndAttackAnimation", &BotController::EndAttackAnimation)
+      .Operation("GetDamage", &BotController::GetDamage)
       .Operation("Win", &BotController::Win);
 }
 
-void BotController::Initialization() { _animator = GetComponent<platform::Animator>(); }
+void BotController::Initialization() {
+  RagdollOff();
+  _animator = GetComponent<platform::Animator>();
+  _navMeshAgent = GetComponent<platform::NavAgent>();
+  _capsuleCollider = GetComponent<platform::CapsuleCollider>();
+  _bossController = FindObjectOfType<BossController>();
+}
+
+void BotController::RagdollOff() {
+  for (auto& body : ragdoll) {
+    if (body) body->SetKinematic(true);
+  }
+}
+
+void BotController::RagdollOn(platform::Vec3 impulse) {
+  for (auto& body : ragdoll) {
+    platform::RigidBody* b = body.get();
+    if (!b) continue;
+    b->SetKinematic(false);
+    b->AddForce(impulse * static_cast<float>(impulsePower));
+  }
+}
 
 void BotController::SwitchAnimation(std::string nameAnimation) {
   platform::Animator* a = _animator.get();
@@ -21,6 +55,52 @@ void BotController::SwitchAnimation(std::string nameAnimation) {
   } else if (nameAnimation == "Attack") {
     a->SetBool("isAttack", true);
   }
+}
+
+void BotController::StartAttack() {
+  if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
+}
+
+void BotController::EndAttack() {
+  SwitchAnimation("Idle");
+  StartRoutine(AttackDelayCoroutine());
+}
+
+platform::Routine BotController::AttackDelayCoroutine() {
+  co_await platform::Wait(attackDelay);
+  if (!isDead && !isAttack) SwitchAnimation("Attack");
+}
+
+void BotController::EndAttackAnimation() {
+  isAttack = true;
+  StopAllRoutines();
+  SwitchAnimation("Idle");
+}
+
+void BotController::StartAttackAnimation() {
+  isAttack = false;
+  SwitchAnimation("Attack");
+  StartRoutine(AttackDelayCoroutine());
+}
+
+void BotController::GetDamage(int damageTaken) {
+  healtPoint -= damageTaken;
+  if (healtPoint <= 0) Death();
+}
+
+void BotController::Death() {
+  BossController* boss = _bossController.get();
+  const platform::Vec3 toBoss =
+      boss ? platform::Normalize(boss->transform().position() - transform().position()) : platform::Vec3(0.0f);
+  RagdollOn(-toBoss);
+  if (boss) boss->DeathBot();
+  StopAllRoutines();
+  if (platform::SkinnedMeshRenderer* body = _skinnedMeshRenderer.get()) body->material = materialDead;
+  if (auto* c = _capsuleCollider.get()) scene().Destroy(*c);
+  if (auto* agent = _navMeshAgent.get()) scene().Destroy(*agent);
+  if (auto* a = _animator.get()) scene().Destroy(*a);
+  SetEnabled(false);
+  isDead = true;
 }
 
 void BotController::Win() {

@@ -57,7 +57,29 @@ void Scene::Begin() {
   begun_ = true;
   for (const auto& s : systems_) s->OnSceneBegin();
   const std::vector<SceneObject*> roots = roots_;
-  for (SceneObject* root : roots) RefreshHierarchy(*root, true);
+  for (SceneObject* root : roots) MarkActive(*root, true);
+  for (SceneObject* root : roots) WakeTree(*root);
+}
+
+// Everything loaded or cloned together is active before any of it wakes, so that creation hooks
+// find each other.
+void Scene::MarkActive(SceneObject& o, bool parentActive) {
+  if (o.destroyed_) return;
+  o.activeInHierarchy_ = begun_ && !o.template_ && parentActive && o.activeSelf_;
+  for (SceneObject* child : o.children_) MarkActive(*child, o.activeInHierarchy_);
+}
+
+void Scene::WakeTree(SceneObject& o) {
+  if (o.destroyed_ || !o.activeInHierarchy_) return;
+  const size_t count = o.components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *o.components_[i];
+    if (!c.destroyed_ && !c.awoken_) Wake(c);
+    // A creation hook may have hidden this object again.
+    if (!o.activeInHierarchy_) return;
+  }
+  const std::vector<SceneObject*> children = o.children_;
+  for (SceneObject* child : children) WakeTree(*child);
 }
 
 void Scene::OnAttached(Component& component) {
@@ -204,7 +226,8 @@ SceneObject& Scene::CloneAndWake(const SceneObject& original, SceneObject* paren
     for (auto& c : o->components_) Register(*c);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  RefreshHierarchy(root, parent ? parent->activeInHierarchy_ : true);
+  MarkActive(root, parent ? parent->activeInHierarchy_ : true);
+  WakeTree(root);
   return root;
 }
 

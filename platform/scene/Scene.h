@@ -147,6 +147,8 @@ class Scene {
   SceneObject& CloneTree(const SceneObject& source, SceneObject* parent,
                          std::vector<std::pair<const Object*, Object*>>& copies);
   void RefreshHierarchy(SceneObject& object, bool parentActive);
+  void MarkActive(SceneObject& object, bool parentActive);
+  void WakeTree(SceneObject& object);
   void Wake(Component& component);
   void MarkDestroyed(SceneObject& object);
   void RunDestroyHooks(SceneObject& object);

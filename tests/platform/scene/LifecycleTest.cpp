@@ -84,6 +84,23 @@ TEST_F(Lifecycle, EverythingLoadedTogetherIsCreatedBeforeAnyStart) {
                                  "C:OnEnable", "A:Start", "B:Start", "C:Start"));
 }
 
+// Looks for a Recorder while it is being created.
+class Seeker : public Behaviour {
+ public:
+  Recorder* found = nullptr;
+  static void Describe(ClassBuilder<Seeker>&) {}
+  void Awake() override { found = FindObjectOfType<Recorder>(); }
+};
+
+TEST_F(Lifecycle, CreationHooksFindObjectsLoadedAfterThem) {
+  world.registry.Add<Seeker>("Seeker");
+  ASSERT_TRUE(world.Load(R"({"objects": [
+      {"name": "S", "components": [{"class": "Seeker"}]},
+      {"name": "R", "components": [{"class": "Recorder", "tag": "R"}]}]})")) << world.lastError;
+  auto* seeker = world.scene().Find("/S")->GetComponent<Seeker>();
+  EXPECT_EQ(seeker->found, world.scene().Find("/R")->GetComponent<Recorder>());
+}
+
 // Clones a template in its Update on the first frame.
 class Spawner : public Behaviour {
  public:
