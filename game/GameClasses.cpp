@@ -7,6 +7,7 @@
 #include "game/camera/DestroyDamageText.h"
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelingHero.h"
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
 #include "game/flow/UIController.h"
@@ -23,6 +24,7 @@ namespace game {
 void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<UIController>("UIController");
   registry.Add<LevelController>("LevelController");
+  registry.Add<LevelingHero>("LevelingHero");
   registry.Add<SoundVibrationController>("SoundVibrationController");
   registry.Add<AnalyticsManager>("AnalyticsManager");
   registry.Add<SocialSdkManager>("SocialSdkManager");
