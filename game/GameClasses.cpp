@@ -11,6 +11,11 @@
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
 #include "game/flow/UIController.h"
+#include "game/hazards/AttackDragonController.h"
+#include "game/hazards/FireRayController.h"
+#include "game/hazards/GolemFadeInController.h"
+#include "game/hazards/PuddleDeathController.h"
+#include "game/hazards/StoneController.h"
 #include "game/hero/ArrowController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
@@ -34,6 +39,11 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<DynamicJoysctick>("DynamicJoysctick");
   registry.Add<TouchDynamicJoystick>("TouchDynamicJoystick");
   registry.Add<BossController>("BossController");
+  registry.Add<StoneController>("StoneController");
+  registry.Add<PuddleDeathController>("PuddleDeathController");
+  registry.Add<FireRayController>("FireRayController");
+  registry.Add<GolemFadeInController>("GolemFadeInController");
+  registry.Add<AttackDragonController>("AttackDragonController");
   registry.Add<BotController>("BotController");
   registry.Add<BotMovement>("BotMovement");
   registry.Add<CameraController>("CameraController");

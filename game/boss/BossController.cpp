@@ -5,7 +5,13 @@
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
+#include "game/warriors/BotController.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
+
+#include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -34,7 +40,20 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Operation("RagdollOn", &BossController::RagdollOn)
       .Operation("RagdollOff", &BossController::RagdollOff)
       .Operation("GetDamage", &BossController::GetDamage)
-      .Operation("DeathBot", &BossController::DeathBot);
+      .Operation("DeathBot", &BossController::DeathBot)
+      .Operation("StartDelay", &BossController::StartDelay)
+      .Operation("SelectRandomAttackPlayer", &BossController::SelectRandomAttackPlayer)
+      .Operation("RotationCoroutine", &BossController::RotationCoroutine)
+      .Operation("ThrowOneStoneToPlayer", &BossController::ThrowOneStoneToPlayer)
+      .Operation("ThrowManyStoneToPlayer", &BossController::ThrowManyStoneToPlayer)
+      .Operation("SpawnPuddleOfDeath", &BossController::SpawnPuddleOfDeath)
+      .Operation("CastFireRay", &BossController::CastFireRay)
+      .Operation("SpawnGolemFadeIn", &BossController::SpawnGolemFadeIn)
+      .Operation("StartFirstAttackPlayer", &BossController::StartFirstAttackPlayer)
+      .Operation("SwitchAnimationAttackBotCoroutine", &BossController::SwitchAnimationAttackBotCoroutine)
+      .Operation("GiveDamageToBot", &BossController::GiveDamageToBot)
+      .Operation("StartAttackBot", &BossController::StartAttackBot)
+      .Operation("EndAttackBot", &BossController::EndAttackBot);
 }
 
 void BossController::Start() {
@@ -172,16 +191,183 @@ platform::Routine BossController::DecreaseSliderCoroutine() {
 
 void BossController::Death() {
   if (UIController* ui = _uIController.get()) ui->WinAction();
-  if (platform::Animator* a = _animator.get()) {
-    a->SetInteger("RandomAttackPlayer", -1);
-    a->SetInteger("RandomAttack", -1);
-    a->SetBool("isDead", true);
-  }
+  SwitchActionBoss(4);
   StopAllRoutines();
   if (platform::CapsuleCollider* body = _capsuleCollider.get()) scene().Destroy(*body);
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
   isDead = true;
   SetEnabled(false);
+}
+
+}  // namespace game
+
+namespace game {
+
+// ---------------------------------------------------------------- against the hero
+
+void BossController::ActionOnCollisition(const platform::Contact& collision) {
+  // Only the warriors' layer engages the boss.
+  if (!platform::MaskMatchesLayer(layerMaskBot, collision.layer)) return;
+  DetectBots();
+  if (!isFirstAttack || otherSkinsBoss.empty()) return;
+  // The weak-point marks start here once they are built.
+  Invoke("StartFirstAttackPlayer", Record().delayBetweenFirstAttackToPlayer);
+  SwitchActionBoss(1);
+  isFirstAttack = false;
+}
+
+void BossController::StartFirstAttackPlayer() {
+  isCanToAttackPlayer = true;
+  SwitchActionBoss(2);
+}
+
+void BossController::SwitchActionBoss(int numberOfACtion) {
+  platform::Animator* a = _animator.get();
+  switch (numberOfACtion) {
+    case 1: StartRoutine(SwitchAnimationAttackBotCoroutine()); break;
+    case 2: SwichAnimationAttackPlayer(); break;
+    case 3:
+    case 4:
+      if (a) {
+        a->SetInteger("RandomAttackPlayer", -1);
+        a->SetInteger("RandomAttack", -1);
+        if (numberOfACtion == 4) a->SetBool("isDead", true);
+      }
+      break;
+    default: break;
+  }
+}
+
+void BossController::SwichAnimationAttackPlayer() {
+  if (!isCanToAttackPlayer) return;
+  isCanToAttackPlayer = false;
+  StartRoutine(RotationCoroutine());
+}
+
+platform::Routine BossController::RotationCoroutine() {
+  angleToTarget = std::numeric_limits<float>::max();
+  while (angleToTarget >= minimumAngleToAttackPlayer) {
+    SwitchActionBoss(3);
+    SetRotation();
+    co_await platform::EndOfFrame();
+  }
+  SelectRandomAttackPlayer();
+  co_await platform::NextFrame();
+}
+
+void BossController::SetRotation() {
+  const HeroController* hero = _heroController.get();
+  if (!hero) return;
+  const Vec3 d = hero->transform().position() - transform().position();
+  const platform::Quat target = platform::LookRotation(d);
+  const platform::Quat q = transform().rotation();
+  angleToTarget = platform::Angle(q, target);
+  transform().SetRotation(platform::Lerp(q, target, speedRotation * Time().deltaTime));
+}
+
+void BossController::SelectRandomAttackPlayer() {
+  if (otherSkinsBoss.empty()) return;
+  std::vector<int>& pool = Record().randomAttackToPlayer;
+  if (!pool.empty()) {
+    const int index = Rng().Range(0, static_cast<int>(pool.size()));
+    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttackPlayer", pool[static_cast<size_t>(index)]);
+    pool.erase(pool.begin() + index);
+  }
+  if (pool.empty()) ResetAnimationAttackPlayer();
+}
+
+void BossController::StartDelay() { StartRoutine(AttackDelayCoroutine()); }
+
+platform::Routine BossController::AttackDelayCoroutine() {
+  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToPlayer);
+  isCanToAttackPlayer = true;
+  const HeroController* hero = _heroController.get();
+  if (hero && hero->healthPointHero >= 1) SwitchActionBoss(2);
+}
+
+void BossController::ThrowOneStoneToPlayer() {
+  const HeroController* hero = _heroController.get();
+  if (!hero || !effectStonePrefab) return;
+  Instantiate(*effectStonePrefab, hero->transform().position(), platform::Identity(), spellsPlacement.get());
+}
+
+void BossController::ThrowManyStoneToPlayer() { RandomSpawnSpell(countStone, effectStonePrefab.get()); }
+
+void BossController::SpawnPuddleOfDeath() { RandomSpawnSpell(countPuddle, effectsPuddlePrefab.get()); }
+
+void BossController::CastFireRay() {
+  if (otherSkinsBoss.empty()) return;
+  platform::SceneObject* ray = Record().effectFireRayPrefab.get();
+  if (ray) Instantiate(*ray, transform().position(), transform().rotation(), spellsPlacement.get());
+}
+
+void BossController::SpawnGolemFadeIn() {
+  const platform::SceneObject* at = positionEffectGolemFadeIn.get();
+  if (!effectGolemFadeIn || !at) return;
+  Instantiate(*effectGolemFadeIn, at->transform().position(), transform().rotation(), spellsPlacement.get());
+}
+
+void BossController::RandomSpawnSpell(int count, platform::SceneObject* effectSpawn) {
+  const HeroController* hero = _heroController.get();
+  const HeroMovement* movement = _heroMovement.get();
+  // A ring needs its angular step (countStone); without one there is no ring to place.
+  if (count <= 0 || !effectSpawn || !hero || !movement || countStone == 0) return;
+  const float radius = movement->distanceToBoss;
+  const float height = hero->transform().position().y;
+  for (int i = 0; i < count; ++i) {
+    const float angle = static_cast<float>(2 * i) * 3.1415927f / static_cast<float>(countStone);
+    const int jx = Rng().Range(-2, 2);
+    const int jz = Rng().Range(-2, 2);
+    const Vec3 p(std::sin(angle) * radius + static_cast<float>(jx), height, std::cos(angle) * radius + static_cast<float>(jz));
+    Instantiate(*effectSpawn, p, platform::Identity(), spellsPlacement.get());
+  }
+}
+
+// ---------------------------------------------------------------- against the warriors
+
+void BossController::DetectBots() {
+  auto* physics = platform::PhysicsWorld::Of(scene());
+  if (!physics || otherSkinsBoss.empty()) return;
+  const std::vector<platform::Collider*> found =
+      physics->OverlapSphere(transform().position(), static_cast<float>(Record().radiusDetect), layerMaskBot);
+  // Colliders beyond the list's last slot have nowhere to go.
+  for (size_t i = 0; i < found.size() && i < bot.size(); ++i) bot[i] = found[i];
+}
+
+platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
+  SwitchActionBoss(3);
+  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToBot);
+  if (bot.empty() || otherSkinsBoss.empty()) co_return;
+  std::vector<int>& pool = Record().randomAttackToBot;
+  if (!pool.empty()) {
+    const int index = Rng().Range(0, static_cast<int>(pool.size()));
+    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttack", pool[static_cast<size_t>(index)]);
+    pool.erase(pool.begin() + index);
+  }
+  if (pool.empty()) ResetAnimationAttackBot();
+}
+
+void BossController::GiveDamageToBot() {
+  if (bot.empty() || otherSkinsBoss.empty()) return;
+  platform::Collider* head = bot.front().get();
+  BotController* warrior = head ? head->gameObject().GetComponent<BotController>() : nullptr;
+  if (warrior) warrior->GetDamage(Record().damageToBot);
+}
+
+void BossController::StartAttackBot() {
+  const auto slots = bot;
+  for (const auto& slot : slots) {
+    platform::Collider* c = slot.get();
+    if (BotController* warrior = c ? c->gameObject().GetComponent<BotController>() : nullptr) warrior->StartAttackAnimation();
+  }
+}
+
+void BossController::EndAttackBot() {
+  const auto slots = bot;
+  for (const auto& slot : slots) {
+    platform::Collider* c = slot.get();
+    if (BotController* warrior = c ? c->gameObject().GetComponent<BotController>() : nullptr) warrior->EndAttackAnimation();
+  }
 }
 
 }  // namespace game

@@ -60,6 +60,7 @@ class BossController : public platform::Behaviour {
 
   void Start() override;
   void Update() override { SetRotationCanvas(); }
+  void OnCollisionEnter(const platform::Contact& c) override { ActionOnCollisition(c); }
 
   void InitializationSave();
   void Initialization();
@@ -79,6 +80,30 @@ class BossController : public platform::Behaviour {
   // Takes damage unless the hero or the boss is dead; the bar drains after it.
   void GetDamage(int damage);
   platform::Routine DecreaseSliderCoroutine();
+
+  // The fight against the hero.
+  void ActionOnCollisition(const platform::Contact& collision);
+  void StartFirstAttackPlayer();
+  void SwitchActionBoss(int numberOfACtion);
+  void SwichAnimationAttackPlayer();
+  platform::Routine RotationCoroutine();
+  void SetRotation();
+  void SelectRandomAttackPlayer();
+  void StartDelay();
+  platform::Routine AttackDelayCoroutine();
+  void ThrowOneStoneToPlayer();
+  void ThrowManyStoneToPlayer();
+  void SpawnPuddleOfDeath();
+  void CastFireRay();
+  void SpawnGolemFadeIn();
+  void RandomSpawnSpell(int count, platform::SceneObject* effectSpawn);
+
+  // The fight against the warriors.
+  void DetectBots();
+  platform::Routine SwitchAnimationAttackBotCoroutine();
+  void GiveDamageToBot();
+  void StartAttackBot();
+  void EndAttackBot();
 
   // The active skin's record.
   OtherSkinsBoss& Record() { return otherSkinsBoss[static_cast<size_t>(skin)]; }
