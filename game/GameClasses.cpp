@@ -14,6 +14,8 @@
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/FireRayController.h"
 #include "game/hazards/GolemFadeInController.h"
+#include "game/hazards/MarkCollision.h"
+#include "game/hazards/MarksController.h"
 #include "game/hazards/PuddleDeathController.h"
 #include "game/hazards/StoneController.h"
 #include "game/hero/ArrowController.h"
@@ -44,6 +46,8 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<FireRayController>("FireRayController");
   registry.Add<GolemFadeInController>("GolemFadeInController");
   registry.Add<AttackDragonController>("AttackDragonController");
+  registry.Add<MarksController>("MarksController");
+  registry.Add<MarkCollision>("MarkCollision");
   registry.Add<BotController>("BotController");
   registry.Add<BotMovement>("BotMovement");
   registry.Add<CameraController>("CameraController");

@@ -3,6 +3,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
 #include "game/warriors/BotController.h"
@@ -88,6 +89,7 @@ void BossController::Initialization() {
   _uIController = FindObjectOfType<UIController>();
   _heroMovement = FindObjectOfType<HeroMovement>();
   _cameraController = FindObjectOfType<CameraController>();
+  _marksController = FindObjectOfType<MarksController>();
   RagdollOff();
 }
 
@@ -210,7 +212,7 @@ void BossController::ActionOnCollisition(const platform::Contact& collision) {
   if (!platform::MaskMatchesLayer(layerMaskBot, collision.layer)) return;
   DetectBots();
   if (!isFirstAttack || otherSkinsBoss.empty()) return;
-  // The weak-point marks start here once they are built.
+  if (MarksController* marks = _marksController.get()) marks->SpawnMarkFirst();
   Invoke("StartFirstAttackPlayer", Record().delayBetweenFirstAttackToPlayer);
   SwitchActionBoss(1);
   isFirstAttack = false;

@@ -50,7 +50,7 @@ class BossController : public platform::Behaviour {
   platform::Ref<platform::CapsuleCollider> _capsuleCollider;
   platform::Ref<platform::Animator> _animator;
   platform::Ref<UIController> _uIController;
-  platform::Ref<MarksController> _marksController;  // looked up once the marks are built
+  platform::Ref<MarksController> _marksController;
   platform::Ref<CameraController> _cameraController;
   bool isCanToAttackPlayer = false;
   bool isFirstAttack = true;
