@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/CameraShake.h"
 #include "game/camera/DamageTextBossController.h"
 #include "game/camera/DamageTextHeroController.h"
 #include "game/camera/DestroyDamageText.h"
@@ -51,6 +52,7 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<BotController>("BotController");
   registry.Add<BotMovement>("BotMovement");
   registry.Add<CameraController>("CameraController");
+  registry.Add<CameraShake>("CameraShake");
   registry.Add<DamageTextBossController>("DamageTextBossController");
   registry.Add<DamageTextHeroController>("DamageTextHeroController");
   registry.Add<DestroyDamageText>("DestroyDamageText");

@@ -3,6 +3,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
@@ -54,7 +55,11 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Operation("SwitchAnimationAttackBotCoroutine", &BossController::SwitchAnimationAttackBotCoroutine)
       .Operation("GiveDamageToBot", &BossController::GiveDamageToBot)
       .Operation("StartAttackBot", &BossController::StartAttackBot)
-      .Operation("EndAttackBot", &BossController::EndAttackBot);
+      .Operation("EndAttackBot", &BossController::EndAttackBot)
+      .Operation("StartFlyDragon", &BossController::StartFlyDragon)
+      .Operation("AttackDragon", &BossController::AttackDragon)
+      .Operation("FlyBackCoroutine", &BossController::FlyBackCoroutine)
+      .Operation("EndFlyDragon", &BossController::EndFlyDragon);
 }
 
 void BossController::Start() {
@@ -323,6 +328,57 @@ void BossController::RandomSpawnSpell(int count, platform::SceneObject* effectSp
     const Vec3 p(std::sin(angle) * radius + static_cast<float>(jx), height, std::cos(angle) * radius + static_cast<float>(jz));
     Instantiate(*effectSpawn, p, platform::Identity(), spellsPlacement.get());
   }
+}
+
+// ---------------------------------------------------------------- the dragon flight
+
+void BossController::StartFlyDragon() {
+  if (CameraController* rig = _cameraController.get()) rig->StartChangedPostionCameraDragonFly(rig->cameraTransformDragonFly);
+}
+
+void BossController::AttackDragon() {
+  const HeroController* hero = _heroController.get();
+  if (!hero || !effectDragonPrefab) return;
+  platform::SceneObject& target =
+      Instantiate(*effectDragonPrefab, hero->transform().position(), platform::Identity(), spellsPlacement.get());
+  StartRoutine(FlyToTargetCoroutine(&target));
+}
+
+namespace {
+// The squared distance below which two positions count as one for the flight.
+bool Apart(Vec3 a, Vec3 b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d) >= 1e-10f;
+}
+}  // namespace
+
+platform::Routine BossController::FlyToTargetCoroutine(platform::Ref<platform::SceneObject> target) {
+  for (;;) {
+    platform::SceneObject* body = gameObject().GetChild(0);
+    if (!target || !body) co_return;
+    const Vec3 goal = target->transform().position();
+    if (!Apart(body->transform().position(), goal)) break;
+    body->transform().SetPosition(platform::MoveTowards(body->transform().position(), goal, speedFly * Time().deltaTime));
+    co_await platform::EndOfFrame();
+  }
+  co_await platform::Wait(0.5);
+  if (!target) co_return;
+  platform::SceneObject* first = target->GetChild(0);
+  if (auto* spell = first ? first->GetComponent<AttackDragonController>() : nullptr) spell->EnableCollider();
+}
+
+platform::Routine BossController::FlyBackCoroutine() {
+  for (;;) {
+    platform::SceneObject* body = gameObject().GetChild(0);
+    const Vec3 home = transform().position();
+    if (!body || !Apart(body->transform().position(), home)) co_return;
+    body->transform().SetPosition(platform::MoveTowards(body->transform().position(), home, speedFly * Time().deltaTime));
+    co_await platform::EndOfFrame();
+  }
+}
+
+void BossController::EndFlyDragon() {
+  if (CameraController* rig = _cameraController.get()) rig->StartChangedPostionCameraDragonFly(rig->cameraTransformGamePlay);
 }
 
 // ---------------------------------------------------------------- against the warriors

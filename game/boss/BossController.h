@@ -98,6 +98,13 @@ class BossController : public platform::Behaviour {
   void SpawnGolemFadeIn();
   void RandomSpawnSpell(int count, platform::SceneObject* effectSpawn);
 
+  // The dragon flight: the body (the first child) flies to a dragon attack and back.
+  void StartFlyDragon();
+  void AttackDragon();
+  platform::Routine FlyToTargetCoroutine(platform::Ref<platform::SceneObject> target);
+  platform::Routine FlyBackCoroutine();
+  void EndFlyDragon();
+
   // The fight against the warriors.
   void DetectBots();
   platform::Routine SwitchAnimationAttackBotCoroutine();

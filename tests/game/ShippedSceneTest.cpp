@@ -37,7 +37,7 @@ TEST_F(ShippedScene, AFreshStoreGetsItsDefaults) {
   auto* boss = world.scene().FindObjectOfType<game::BossController>();
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->healthPointSlider->maxValue(), 7200.0f);
-  EXPECT_TRUE(world.scene().Find("/Boss/Ogre")->activeInHierarchy());
+  EXPECT_TRUE(world.scene().Find("/Boss/Body/Ogre")->activeInHierarchy());
   EXPECT_TRUE(world.scene().Find("/Arena/Meadow")->activeInHierarchy());
   // The chosen environment's scenery is part of the navigation mesh; the others' is not.
   auto* nav = NavigationSystem::Of(world.scene());
@@ -56,8 +56,8 @@ TEST_F(ShippedScene, AWrappedSkinRaisesTheTier) {
   EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 0);
   EXPECT_EQ(world.prefs.ReadInt("CycleSkin"), 1);
   // The first skin's second step shows its crown in gold.
-  EXPECT_TRUE(world.scene().Find("/Boss/Ogre/Head/Crown")->activeInHierarchy());
-  EXPECT_FALSE(world.scene().Find("/Boss/Ogre/Head/Helmet")->activeInHierarchy());
+  EXPECT_TRUE(world.scene().Find("/Boss/Body/Ogre/Head/Crown")->activeInHierarchy());
+  EXPECT_FALSE(world.scene().Find("/Boss/Body/Ogre/Head/Helmet")->activeInHierarchy());
 }
 
 TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
