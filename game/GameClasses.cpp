@@ -9,6 +9,7 @@
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelingHero.h"
+#include "game/flow/TutorialController.h"
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
 #include "game/flow/UIController.h"
@@ -33,6 +34,7 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<UIController>("UIController");
   registry.Add<LevelController>("LevelController");
   registry.Add<LevelingHero>("LevelingHero");
+  registry.Add<TutorialController>("TutorialController");
   registry.Add<SoundVibrationController>("SoundVibrationController");
   registry.Add<AnalyticsManager>("AnalyticsManager");
   registry.Add<SocialSdkManager>("SocialSdkManager");

@@ -2,6 +2,7 @@
 
 #include "game/camera/DamageTextHeroController.h"
 #include "game/flow/PrefKeys.h"
+#include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/physics/Layers.h"
@@ -24,6 +25,7 @@ void HeroController::Describe(platform::ClassBuilder<HeroController>& c) {
       .Field("speedArrow", &HeroController::speedArrow)
       .Field("multiplierDirection", &HeroController::multiplierDirection)
       .Field("ragdoll", &HeroController::ragdoll)
+      .Field("_tutorialController", &HeroController::_tutorialController)
       .Operation("GetDamage", &HeroController::GetDamage)
       .Operation("IncreaseHp", &HeroController::IncreaseHp)
       .Operation("Win", &HeroController::Win)
@@ -78,7 +80,9 @@ void HeroController::Attack() {
   if (platform::AudioSource* sound = _audioSource.get()) {
     if (!sound->isPlaying() && Prefs().ReadInt(keys::kSoundEnable) == 1) sound->Play();
   }
-  // The tutorial's first-shot step ends at the first attack (with the tutorial).
+  if (Prefs().ReadInt(keys::kTutorialEnd) == 0) {
+    if (TutorialController* tutorial = _tutorialController.get()) tutorial->EndTutorial();
+  }
   isAttack = true;
   isCanToAttack = false;
   mousePosition = Vec3(p.x, p.y, 0.0f);

@@ -37,7 +37,7 @@ class HeroController : public platform::Behaviour {
   float speedArrow = 30.0f;
   int multiplierDirection = 30;
   std::vector<platform::Ref<platform::RigidBody>> ragdoll;
-  platform::Ref<TutorialController> _tutorialController;  // joins with the tutorial
+  platform::Ref<TutorialController> _tutorialController;
 
   bool isAttack = false;
   bool isDead = false;

@@ -1,11 +1,23 @@
 #include "game/hero/HeroMovement.h"
 
+#include "game/flow/PrefKeys.h"
+#include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
+#include "platform/prefs/PrefStore.h"
 #include "game/hero/HeroController.h"
 
 namespace game {
 
 using platform::Vec3;
+
+void HeroMovement::Describe(platform::ClassBuilder<HeroMovement>& c) {
+  c.Field("movementSpeed", &HeroMovement::movementSpeed)
+      .Field("rotationSpeed", &HeroMovement::rotationSpeed)
+      .Field("distanceToBoss", &HeroMovement::distanceToBoss)
+      .Field("boss", &HeroMovement::boss)
+      .Field("_tutorialController", &HeroMovement::_tutorialController)
+      .Operation("GetMovementVector", &HeroMovement::GetMovementVector);
+}
 
 void HeroMovement::Initialization() {
   _heroController = FindObjectOfType<HeroController>();
@@ -52,7 +64,10 @@ void HeroMovement::MoveHeroRotation() {
     // A finger on the joystick area chooses the side pose.
     if (x > 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeRight" : "RunRight");
     if (x < 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeLeft" : "RunLeft");
-    // The tutorial's joystick step ends here (with the tutorial).
+    if (Prefs().ReadInt(keys::kTutorialEnd) == 0) {
+      TutorialController* tutorial = _tutorialController.get();
+      if (tutorial && tutorial->isStartThirdStep) tutorial->EndThirdStepTutorial();
+    }
   } else if ((input.releasedThisFrame() || input.held() || y > half) && isCloseToBoss && !hero->isAttack) {
     hero->SwitchAnimation("Idle");
     moveVector = platform::Vec2(0.0f);

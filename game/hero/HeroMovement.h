@@ -18,19 +18,13 @@ class HeroMovement : public platform::Behaviour {
   float rotationSpeed = 20.0f;  // degrees per second around the boss
   float distanceToBoss = 8.0f;
   platform::Ref<platform::SceneObject> boss;
-  platform::Ref<TutorialController> _tutorialController;  // joins with the tutorial
+  platform::Ref<TutorialController> _tutorialController;
   platform::Vec2 moveVector{0.0f};  // the latest joystick value; only x is used
   platform::Ref<UIController> _uiController;
   platform::Ref<HeroController> _heroController;
   bool isCloseToBoss = false;
 
-  static void Describe(platform::ClassBuilder<HeroMovement>& c) {
-    c.Field("movementSpeed", &HeroMovement::movementSpeed)
-        .Field("rotationSpeed", &HeroMovement::rotationSpeed)
-        .Field("distanceToBoss", &HeroMovement::distanceToBoss)
-        .Field("boss", &HeroMovement::boss)
-        .Operation("GetMovementVector", &HeroMovement::GetMovementVector);
-  }
+  static void Describe(platform::ClassBuilder<HeroMovement>& c);
 
   void Start() override { Initialization(); }
   void Update() override;

@@ -64,7 +64,11 @@ TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
   Load();
   app::InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse(R"({"frame": 10, "click": "/UI/Menu/StartButton"})", "start.jsonl", error)) << error;
+  // On a fresh store the tutorial lets the start button work once the first purchase is made.
+  ASSERT_TRUE(script.Parse("{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
+                           "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n",
+                           "start.jsonl", error))
+      << error;
   ASSERT_TRUE(script.CheckPaths(world.scene(), error)) << error;
   auto* ui = world.scene().FindObjectOfType<game::UIController>();
   auto* rig = world.scene().FindObjectOfType<game::CameraController>();
@@ -98,6 +102,34 @@ TEST_F(ShippedScene, ATapOnTheUpperHalfShootsAnArrowIntoTheBoss) {
   }
   EXPECT_EQ(boss->healthPointBoss, 7000);
   EXPECT_EQ(boss->healthPointSlider->value(), 7000.0f);
+}
+
+TEST_F(ShippedScene, TheTutorialWalksThroughAPurchaseTheStartSteeringAndTheFirstShot) {
+  Load();
+  EXPECT_EQ(world.prefs.ReadInt("TutorialEnd"), 0);
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), 50);
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("{\"frame\": 2, \"click\": \"/UI/Menu/StartButton\"}\n"  // not yet: ignored
+                           "{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
+                           "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n"
+                           "{\"frame\": 90, \"pointer\": \"down\", \"x\": 540, \"y\": 300}\n"
+                           "{\"frame\": 92, \"pointer\": \"up\", \"x\": 540, \"y\": 300}\n"
+                           "{\"frame\": 260, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
+                           "{\"frame\": 262, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
+                           "tutorial.jsonl", error))
+      << error;
+  auto* ui = world.scene().FindObjectOfType<game::UIController>();
+  for (int frame = 0; frame < 300; ++frame) {
+    script.Feed(frame, world.engine);
+    world.Step();
+    if (frame == 3) EXPECT_FALSE(ui->isStartGame);
+    if (frame == 80) EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 3 waits for steering
+    if (frame == 250) EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 4 waits for the shot
+  }
+  EXPECT_EQ(world.prefs.ReadInt("LevelDamage"), 2);  // the tutorial's purchase
+  EXPECT_EQ(world.prefs.ReadInt("TutorialEnd"), 1);
+  EXPECT_EQ(world.engine.time().timeScale, 1.0f);
 }
 
 // Same seed, same input: the same fight, to the last bit of every position.
