@@ -23,11 +23,7 @@ void AttackDragonController::EnableCollider() {
 }
 
 void AttackDragonController::GiveDamage(const platform::Contact& collision) {
-  if (!HitsLayer(layerDamageObject, collision)) return;
-  platform::MeshCollider* c = _meshCollider.get();
-  if (!c || !c->enabled()) return;
-  c->SetEnabled(false);
-  DamageHero(collision, damageSpell);
+  SingleHit(_meshCollider.get(), layerDamageObject, damageSpell, collision);
 }
 
 void AttackDragonController::DestroyObject() { Destroy(spellObjcet ? *spellObjcet : gameObject()); }

@@ -25,12 +25,7 @@ void FireRayController::InitializationDamage() {
   if (auto* c = _boxCollider.get()) c->SetEnabled(true);
 }
 
-void FireRayController::GiveDamage(const platform::Contact& collision) {
-  if (!HitsLayer(layerDamageObject, collision) || isGiveDamage) return;
-  DamageHero(collision, damageSpell);
-  isGiveDamage = true;
-  StartRoutine(DamageCoroutine());
-}
+void FireRayController::GiveDamage(const platform::Contact& collision) { RepeatingHit(*this, collision); }
 
 // The gate reopens on the timer alone, however the hero comes and goes.
 platform::Routine FireRayController::DamageCoroutine() {

@@ -32,11 +32,7 @@ void GolemFadeInController::DisableCollider() {
 }
 
 void GolemFadeInController::GiveDamage(const platform::Contact& collision) {
-  if (!HitsLayer(layerDamageObject, collision)) return;
-  platform::MeshCollider* c = _meshCollider.get();
-  if (!c || !c->enabled()) return;
-  c->SetEnabled(false);
-  DamageHero(collision, damageSpell);
+  SingleHit(_meshCollider.get(), layerDamageObject, damageSpell, collision);
 }
 
 void GolemFadeInController::DestroyObject() { Destroy(spellObjcet ? *spellObjcet : gameObject()); }

@@ -25,12 +25,7 @@ void PuddleDeathController::InitializationDamage() {
   if (auto* c = _meshCollider.get()) c->SetEnabled(true);
 }
 
-void PuddleDeathController::GiveDamage(const platform::Contact& collision) {
-  if (!HitsLayer(layerDamageObject, collision) || isGiveDamage) return;
-  DamageHero(collision, damageSpell);
-  isGiveDamage = true;
-  StartRoutine(DamageCoroutine());
-}
+void PuddleDeathController::GiveDamage(const platform::Contact& collision) { RepeatingHit(*this, collision); }
 
 // The gate reopens on the timer alone, however the hero comes and goes.
 platform::Routine PuddleDeathController::DamageCoroutine() {

@@ -25,12 +25,7 @@ void StoneController::DisableCollider() {
 }
 
 void StoneController::GiveDamage(const platform::Contact& collision) {
-  if (!HitsLayer(layerDamageObject, collision)) return;
-  platform::MeshCollider* c = _meshCollider.get();
-  if (!c || !c->enabled()) return;
-  // Off before the damage: a stone hits at most once.
-  c->SetEnabled(false);
-  DamageHero(collision, damageSpell);
+  SingleHit(_meshCollider.get(), layerDamageObject, damageSpell, collision);
 }
 
 void StoneController::DestroyObject() { Destroy(spellObjcet ? *spellObjcet : gameObject()); }
