@@ -7,12 +7,6 @@
 
 namespace game {
 
-namespace {
-void Show(const platform::Ref<platform::SceneObject>& o, bool shown) {
-  if (platform::SceneObject* object = o.get()) object->SetActive(shown);
-}
-}  // namespace
-
 void TutorialController::Describe(platform::ClassBuilder<TutorialController>& c) {
   c.Field("buttonToDeactiveFirst", &TutorialController::buttonToDeactiveFirst)
       .Field("buttonToActiveFirst", &TutorialController::buttonToActiveFirst)
@@ -59,25 +53,25 @@ void TutorialController::StartTutorial() {
     shop->InitializationButton();
     shop->InitializationText();
   }
-  Show(tutorialObjectsUI, true);
-  Show(fingerFirstStep, true);
+  platform::SetActive(tutorialObjectsUI, true);
+  platform::SetActive(fingerFirstStep, true);
   DeactiveButtons(buttonToDeactiveFirst);
   ActiveButton(buttonToActiveFirst);
 }
 
 void TutorialController::FirstStepTutorial() {
   if (Finished()) return;
-  Show(fingerSecondStep, true);
-  Show(fingerFirstStep, false);
+  platform::SetActive(fingerSecondStep, true);
+  platform::SetActive(fingerFirstStep, false);
   DeactiveButtons(buttonToDeactiveSecond);
   ActiveButton(buttonToActiveSecond);
 }
 
 void TutorialController::SecondStepTutorial() {
   if (Finished()) return;
-  Show(fingerSecondStep, false);
-  Show(fingerFirstStep, false);
-  Show(gameUI, false);
+  platform::SetActive(fingerSecondStep, false);
+  platform::SetActive(fingerFirstStep, false);
+  platform::SetActive(gameUI, false);
   isStartFourthtep = true;
   Invoke("ThirdStepTutorial", 1.0f);
 }
@@ -85,13 +79,13 @@ void TutorialController::SecondStepTutorial() {
 void TutorialController::ThirdStepTutorial() {
   isStartThirdStep = true;
   SetTimeScale(0.0f);
-  Show(fingerSecondStep, false);
-  Show(fingerThirdStep, true);
-  Show(gameUI, true);
+  platform::SetActive(fingerSecondStep, false);
+  platform::SetActive(fingerThirdStep, true);
+  platform::SetActive(gameUI, true);
 }
 
 void TutorialController::EndThirdStepTutorial() {
-  Show(fingerThirdStep, false);
+  platform::SetActive(fingerThirdStep, false);
   SetTimeScale(1.0f);
   isStartThirdStep = false;
   isStartFourthtep = false;
@@ -101,7 +95,7 @@ void TutorialController::EndThirdStepTutorial() {
 void TutorialController::FourthStepTutorial() {
   if (Finished()) return;
   if (HeroMovement* movement = _heroMovement.get()) movement->SetEnabled(false);
-  Show(fingerFourthStep, true);
+  platform::SetActive(fingerFourthStep, true);
   SetTimeScale(0.0f);
 }
 
@@ -109,7 +103,7 @@ void TutorialController::EndTutorial() {
   if (isStartFourthtep) return;
   SetTimeScale(1.0f);
   if (HeroMovement* movement = _heroMovement.get()) movement->SetEnabled(true);
-  Show(fingerFourthStep, false);
+  platform::SetActive(fingerFourthStep, false);
   Prefs().WriteInt(keys::kTutorialEnd, 1);
 }
 

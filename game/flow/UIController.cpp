@@ -40,10 +40,6 @@ void UIController::Describe(platform::ClassBuilder<UIController>& c) {
       .Operation("AnimationCoinsActive", &UIController::AnimationCoinsActive);
 }
 
-void UIController::Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
-  if (platform::SceneObject* o = object.get()) o->SetActive(shown);
-}
-
 void UIController::Start() {
   // Sixty frames a second, not tied to the display's refresh.
   engine().time().vSyncCount = 0;
@@ -68,11 +64,11 @@ void UIController::InitializationCoinText() {
 }
 
 void UIController::StartGame() {
-  if (Prefs().ReadInt(keys::kTutorialEnd) == 1) Show(gameUI, true);
+  if (Prefs().ReadInt(keys::kTutorialEnd) == 1) platform::SetActive(gameUI, true);
   if (CameraController* camera = _cameraController.get()) camera->StartChangedPostionCamera();
-  Show(menuUI, false);
-  Show(canvasBoss, true);
-  Show(header, false);
+  platform::SetActive(menuUI, false);
+  platform::SetActive(canvasBoss, true);
+  platform::SetActive(header, false);
 }
 
 void UIController::ActionChangePostion() {
@@ -88,8 +84,8 @@ void UIController::InitializationBots() {
 
 void UIController::WinAction() {
   CelebrateBots();
-  Show(marks, false);
-  Show(spellsPlacement, false);
+  platform::SetActive(marks, false);
+  platform::SetActive(spellsPlacement, false);
   Invoke("DelayWin", kDelayWin);
 }
 
@@ -103,10 +99,10 @@ void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
   Invoke("DelayActionMoney", kDelayMoney);
-  Show(coinObject, true);
-  Show(gameUI, false);
-  Show(winWindow, true);
-  Show(header, true);
+  platform::SetActive(coinObject, true);
+  platform::SetActive(gameUI, false);
+  platform::SetActive(winWindow, true);
+  platform::SetActive(header, true);
   Prefs().WriteInt(keys::kSkinBoss, Prefs().ReadInt(keys::kSkinBoss) + 1);
 }
 
@@ -117,14 +113,14 @@ void UIController::DelayActionMoney() {
 }
 
 void UIController::LoseAction() {
-  Show(marks, false);
+  platform::SetActive(marks, false);
   Invoke("DelayLose", kDelayLose);
 }
 
 void UIController::DelayLose() {
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
-  Show(gameUI, false);
-  Show(loseWindow, true);
+  platform::SetActive(gameUI, false);
+  platform::SetActive(loseWindow, true);
 }
 
 void UIController::ReloadScene() { engine().LoadScene(engine().activeSceneIndex()); }
@@ -168,7 +164,7 @@ platform::Routine UIController::AnimationCoinsActive() {
   // Copied: the list is configuration and stays as it is while this runs.
   const std::vector<platform::Ref<platform::SceneObject>> coins = animationCoinsWin;
   for (const auto& coin : coins) {
-    Show(coin, true);
+    platform::SetActive(coin, true);
     co_await platform::Wait(kCoinPictureInterval);
   }
 }

@@ -72,7 +72,6 @@ class UIController : public platform::Behaviour {
   platform::Routine AnimationCoinsActive();
 
  private:
-  static void Show(const platform::Ref<platform::SceneObject>& object, bool shown);
   void ReloadScene();
 };
 

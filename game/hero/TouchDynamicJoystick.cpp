@@ -8,10 +8,6 @@ using platform::Vec2;
 
 platform::Ref<platform::SceneObject> TouchDynamicJoystick::KnobDynamic;
 
-void TouchDynamicJoystick::Show(const platform::Ref<platform::SceneObject>& o, bool shown) {
-  if (platform::SceneObject* object = o.get()) object->SetActive(shown);
-}
-
 Vec2 TouchDynamicJoystick::ToCanvas(Vec2 pixels) const {
   const platform::Canvas* c = canvas.get();
   return pixels / (c ? c->scaleFactor : 1.0f);
@@ -45,7 +41,7 @@ void TouchDynamicJoystick::OnPointerDown(const platform::PointerData& data) {
   _newPosition = ToCanvas(data.position);
   if (back) back->anchoredPosition = _newPosition;
   SetNeutralPosition(_newPosition);
-  Show(KnobDynamic, true);
+  platform::SetActive(KnobDynamic, true);
 }
 
 void TouchDynamicJoystick::OnDrag(const platform::PointerData& data) {
@@ -58,7 +54,7 @@ void TouchDynamicJoystick::OnDrag(const platform::PointerData& data) {
 }
 
 void TouchDynamicJoystick::OnPointerUp(const platform::PointerData&) {
-  Show(KnobDynamic, false);
+  platform::SetActive(KnobDynamic, false);
   if (platform::UIRect* back = JoystickBackImage.get()) back->gameObject().SetActive(false);
   ResetToNeutral();
   if (RestorePosition) {

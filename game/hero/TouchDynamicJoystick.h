@@ -38,7 +38,6 @@ class TouchDynamicJoystick : public DynamicJoysctick, public platform::PointerHa
 
  private:
   platform::Vec2 ToCanvas(platform::Vec2 pixels) const;
-  static void Show(const platform::Ref<platform::SceneObject>& o, bool shown);
 };
 
 }  // namespace game

@@ -368,14 +368,8 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
     }
   }
 
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-    const SceneObject* parent = c->gameObject().parent();
-    if (c->IsOverlay() && c->enabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
-  }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<const SceneObject*> stack;
-  for (Canvas* canvas : canvases) {
+  for (Canvas* canvas : Canvas::OverlayRoots(scene)) {
     stack.assign(1, &canvas->gameObject());
     while (!stack.empty()) {
       const SceneObject* o = stack.back();

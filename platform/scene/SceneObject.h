@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -70,6 +71,11 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = false;
   bool template_ = false;
 };
+
+// Shows or hides a referenced object; nothing when it no longer exists.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (SceneObject* o = object.get()) o->SetActive(active);
+}
 
 template <class T>
 T* SceneObject::GetComponent() const {

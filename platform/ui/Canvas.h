@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
@@ -36,6 +37,10 @@ class Canvas : public Behaviour {
     return {};
   }
   bool IsOverlay() const { return renderMode == "overlay"; }
+
+  // The enabled overlay canvases that no other canvas encloses, in draw order (sorting order,
+  // then creation order): the last is drawn in front.
+  static std::vector<Canvas*> OverlayRoots(const Scene& scene);
 };
 
 }  // namespace platform

@@ -41,21 +41,9 @@ void EventSystem::CollectTargets(SceneObject& object, std::vector<SceneObject*>&
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screen) const {
-  // Draw order: canvases by sorting order, then depth first; the last drawn is in front.
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) {
-    if (c->IsOverlay() && c->enabled() && !c->gameObject().parent()) canvases.push_back(c);
-  }
-  for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) {
-    if (c->IsOverlay() && c->enabled() && c->gameObject().parent() &&
-        !c->gameObject().parent()->GetComponentInParent<Canvas>()) {
-      canvases.push_back(c);
-    }
-  }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // The last drawn is in front.
   std::vector<SceneObject*> targets;
-  for (Canvas* c : canvases) CollectTargets(c->gameObject(), targets);
+  for (Canvas* c : Canvas::OverlayRoots(scene_)) CollectTargets(c->gameObject(), targets);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     SceneObject* o = *it;
     if (!CanvasGroup::BlocksRaycasts(*o)) continue;

@@ -123,9 +123,15 @@ TEST_F(ShippedScene, TheTutorialWalksThroughAPurchaseTheStartSteeringAndTheFirst
   for (int frame = 0; frame < 300; ++frame) {
     script.Feed(frame, world.engine);
     world.Step();
-    if (frame == 3) EXPECT_FALSE(ui->isStartGame);
-    if (frame == 80) EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 3 waits for steering
-    if (frame == 250) EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 4 waits for the shot
+    if (frame == 3) {
+      EXPECT_FALSE(ui->isStartGame);
+    }
+    if (frame == 80) {
+      EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 3 waits for steering
+    }
+    if (frame == 250) {
+      EXPECT_EQ(world.engine.time().timeScale, 0.0f);  // step 4 waits for the shot
+    }
   }
   EXPECT_EQ(world.prefs.ReadInt("LevelDamage"), 2);  // the tutorial's purchase
   EXPECT_EQ(world.prefs.ReadInt("TutorialEnd"), 1);
