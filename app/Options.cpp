@@ -20,6 +20,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file (with the window)");
+  cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")
+      ->check(CLI::IsMember({"aim", "careless"}));
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
   try {
     cli.parse(argc, argv);

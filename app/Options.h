@@ -16,6 +16,7 @@ struct Options {
   std::optional<int64_t> frames;  // empty: run until closed
   bool dumpPrefs = false;
   std::string input;            // empty: no input script
+  std::string autoplay;         // empty: a person plays; else the bot's style (aim, careless)
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
 };
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AssetPaths.h"
+#include "app/AutoPlayer.h"
 #include "app/InputScript.h"
 #include "app/SdlAudioOutput.h"
 #include "app/Window.h"
@@ -98,6 +99,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
+  std::unique_ptr<AutoPlayer> bot;
+  if (const auto style = ParseAutoStyle(options.autoplay)) bot = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));
+
   g_stop = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -114,7 +118,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       last = now;
     }
     script.Feed(frame, engine);
+    if (bot) bot->BeforeFrame(engine);
     engine.Step(dt);
+    if (bot) bot->AfterFrame(engine);
     if (window) {
       window->Present();
       PaceFrame(engine.time(), last);
@@ -130,6 +136,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 
+  if (bot) {
+    // What the bot saw, one line per fight, for whoever runs it.
+    for (const FightRecord& f : bot->fights()) {
+      const char* outcome = f.outcome == FightRecord::Outcome::Won ? "won" : f.outcome == FightRecord::Outcome::Lost ? "lost" : "unfinished";
+      err << "autoplay: level " << f.level << " " << outcome << " in " << static_cast<int>(f.seconds) << " s; arrows "
+          << f.arrowDamage << ", warriors " << f.warriorDamage << " of " << f.bossFullHealth << "; " << f.markHits
+          << " mark hits; " << f.warriorsDied << " warriors down; longest attack " << f.longestAttack << " s\n";
+    }
+  }
   if (options.dumpPrefs) {
     nlohmann::json dump = nlohmann::json::object();
     for (const auto& [key, value] : prefs->All()) dump[key] = value;

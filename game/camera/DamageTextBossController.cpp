@@ -7,6 +7,8 @@
 namespace game {
 
 void DamageTextBossController::SpawnObject(int damage, bool isHitMultiplier) {
+  damageShown += damage;
+  if (isHitMultiplier) ++markHits;
   if (!damageTextBossPrefab) return;
   const float r = Rng().Range(-randomOffset.x, randomOffset.x);
   const platform::Vec3 position = transform().position() + platform::Vec3(r, 0.0f, 0.0f);

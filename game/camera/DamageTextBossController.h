@@ -15,6 +15,9 @@ class DamageTextBossController : public platform::Behaviour {
   platform::Color32 defaultColor;
   platform::Color32 multiplierColor;
   platform::Ref<platform::SceneObject> damageText;
+  // What the numbers have shown in this fight, for the fight's summary.
+  int damageShown = 0;
+  int markHits = 0;
 
   static void Describe(platform::ClassBuilder<DamageTextBossController>& c) {
     c.Field("damageTextBossPrefab", &DamageTextBossController::damageTextBossPrefab)

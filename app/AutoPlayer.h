@@ -1,0 +1,88 @@
+// A bot that plays the shipped game through the same pointer input as a person: it taps the menu's
+// buttons, follows the tutorial, drags the joystick on the lower half and taps the upper half at
+// the screen points where it sees the boss's body or its weak-point mark. It reads the scene only
+// to see what a player sees on the screen (where the boss stands, which window is open).
+//
+//   aim       taps the boss's body and its marks, steers only when the tutorial asks
+//   careless  as aim, and also steers at random moments, often right after a shot
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+
+namespace platform {
+class Engine;
+class Scene;
+}  // namespace platform
+
+namespace app {
+
+enum class AutoStyle { Aim, Careless };
+
+std::optional<AutoStyle> ParseAutoStyle(const std::string& name);
+
+// One fight as the bot saw it, from the frame the fight started to its end.
+struct FightRecord {
+  enum class Outcome { Unfinished, Won, Lost };
+  Outcome outcome = Outcome::Unfinished;
+  int level = 0;            // the stored "Level" when the fight began
+  int bossFullHealth = 0;
+  double seconds = 0.0;     // game time from the start of the fight to the boss's or the hero's death
+  int arrowDamage = 0;      // dealt by arrows (plain and mark hits)
+  int warriorDamage = 0;    // the rest of the boss's loss
+  int markHits = 0;
+  int warriorsDied = 0;
+  double longestAttack = 0.0;  // the longest a hero attack stayed open, game seconds
+};
+
+class AutoPlayer {
+ public:
+  AutoPlayer(AutoStyle style, uint64_t seed);
+
+  // Looks at the running scene and queues this frame's pointer events; call before Engine::Step.
+  void BeforeFrame(platform::Engine& engine);
+  // Reads what the frame did; call after Engine::Step.
+  void AfterFrame(platform::Engine& engine);
+
+  const std::vector<FightRecord>& fights() const { return fights_; }
+
+  // Whether the bot spends its coins on upgrades in the menu (on by default).
+  bool buyUpgrades = true;
+
+ private:
+  void PlayMenu(platform::Engine& engine, platform::Scene& scene);
+  void PlayFight(platform::Engine& engine, platform::Scene& scene);
+  bool Click(platform::Engine& engine, platform::Scene& scene, const char* path);
+  bool Target(platform::Scene& scene, platform::Vec2& screen);
+  void Press(platform::Engine& engine, platform::Vec2 at);
+  void Release(platform::Engine& engine);
+  void MoveTo(platform::Engine& engine, platform::Vec2 at);
+
+  AutoStyle style_;
+  platform::Random random_;
+  int64_t frame_ = 0;
+  int64_t waitUntil_ = 0;  // no new action before this frame
+  enum class Hand { Up, Tapping, Steering } hand_ = Hand::Up;
+  int64_t handUntil_ = 0;  // the frame at which the current tap or drag lifts
+  platform::Vec2 handAt_{0.0f};
+  float steerDirection_ = 1.0f;
+  platform::Vec2 steerOrigin_{0.0f};
+  int menuClicks_ = 0;
+  int coinsAtRound_ = -1;
+  bool wasAttacking_ = false;
+
+  // The fight being watched.
+  const platform::Scene* watched_ = nullptr;
+  bool inFight_ = false;
+  bool fightOver_ = false;
+  double attackOpenFor_ = 0.0;
+  FightRecord current_;
+  std::vector<FightRecord> fights_;
+};
+
+}  // namespace app
