@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/CameraPivot.h"
 #include "game/camera/CameraShake.h"
 #include "game/camera/DamageTextBossController.h"
 #include "game/camera/DamageTextHeroController.h"
@@ -44,6 +45,7 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<DynamicJoysctick>("DynamicJoysctick");
   registry.Add<TouchDynamicJoystick>("TouchDynamicJoystick");
   registry.Add<BossController>("BossController");
+  registry.Add<CameraPivot>("CameraPivot");
   registry.Add<StoneController>("StoneController");
   registry.Add<PuddleDeathController>("PuddleDeathController");
   registry.Add<FireRayController>("FireRayController");

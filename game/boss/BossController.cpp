@@ -253,11 +253,13 @@ void BossController::SwichAnimationAttackPlayer() {
 
 platform::Routine BossController::RotationCoroutine() {
   angleToTarget = std::numeric_limits<float>::max();
+  turning_ = true;
   while (angleToTarget >= minimumAngleToAttackPlayer) {
     SwitchActionBoss(3);
     SetRotation();
     co_await platform::EndOfFrame();
   }
+  turning_ = false;
   SelectRandomAttackPlayer();
   co_await platform::NextFrame();
 }
@@ -278,12 +280,34 @@ void BossController::SelectRandomAttackPlayer() {
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
     if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttackPlayer", pool[static_cast<size_t>(index)]);
+    heroRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }
   if (pool.empty()) ResetAnimationAttackPlayer();
 }
 
-void BossController::StartDelay() { StartRoutine(AttackDelayCoroutine()); }
+void BossController::StartDelay() {
+  // The attack is over: its number is cleared so that the state machine leaves the attack at the
+  // clip's end and can take up a warrior attack during the cool-down.
+  if (platform::Animator* a = _animator.get(); a && heroRequest_.value < 0) a->SetInteger("RandomAttackPlayer", -1);
+  StartRoutine(AttackDelayCoroutine());
+}
+
+void BossController::KeepRequests() {
+  Keep(heroRequest_);
+  // The turn holds the warrior attack back on every frame it runs; it is asked for after the turn.
+  if (!turning_) Keep(botRequest_);
+}
+
+void BossController::Keep(Request& request) {
+  platform::Animator* a = _animator.get();
+  if (request.value < 0 || !a) return;
+  if (a->currentStateName() == request.statePrefix + std::to_string(request.value)) {
+    request.value = -1;  // taken up: the clip plays to its end
+  } else if (a->GetInteger(request.parameter) != request.value) {
+    a->SetInteger(request.parameter, request.value);
+  }
+}
 
 platform::Routine BossController::AttackDelayCoroutine() {
   co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToPlayer);
@@ -400,6 +424,7 @@ platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
     if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttack", pool[static_cast<size_t>(index)]);
+    botRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }
   if (pool.empty()) ResetAnimationAttackBot();

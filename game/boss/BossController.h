@@ -60,6 +60,7 @@ class BossController : public platform::Behaviour {
 
   void Start() override;
   void Update() override { SetRotationCanvas(); }
+  void LateUpdate() override { KeepRequests(); }
   void OnCollisionEnter(const platform::Contact& c) override { ActionOnCollisition(c); }
 
   void InitializationSave();
@@ -117,6 +118,18 @@ class BossController : public platform::Behaviour {
 
  private:
   void Death();
+  // An attack requested of the state machine that the other attack loop cleared before the
+  // machine took it up is asked for again, so that neither loop stalls for the rest of the fight.
+  void KeepRequests();
+  struct Request {
+    const char* parameter;
+    const char* statePrefix;  // the machine's states for this request are named prefix + number
+    int value = -1;           // what was asked for and not yet taken up; -1 when none
+  };
+  Request heroRequest_{"RandomAttackPlayer", "HeroAttack"};
+  Request botRequest_{"RandomAttack", "BotAttack"};
+  void Keep(Request& request);
+  bool turning_ = false;
 };
 
 }  // namespace game

@@ -50,4 +50,14 @@ platform::Routine CameraController::ChangedPositionCameraDragonFlyCoroutine(Vec3
   }
 }
 
+void CameraController::SettleAt(Vec3 rest) { StartRoutine(SettleCoroutine(rest)); }
+
+platform::Routine CameraController::SettleCoroutine(Vec3 rest) {
+  platform::Transform& t = transform();
+  while (!platform::PositionsEqual(t.localPosition, rest)) {
+    t.localPosition = platform::MoveTowards(t.localPosition, rest, 2.0f * Time().deltaTime);
+    co_await platform::NextFrame();
+  }
+}
+
 }  // namespace game

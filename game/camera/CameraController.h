@@ -28,6 +28,9 @@ class CameraController : public platform::Behaviour {
   platform::Routine ChangedPositionCameraCoroutine();
   void StartChangedPostionCameraDragonFly(platform::Vec3 changedPosition);
   platform::Routine ChangedPositionCameraDragonFlyCoroutine(platform::Vec3 changedPosition);
+  // Glides the camera back to a rest position at two units a second (a shake cut short).
+  void SettleAt(platform::Vec3 rest);
+  platform::Routine SettleCoroutine(platform::Vec3 rest);
 };
 
 }  // namespace game

@@ -21,9 +21,16 @@ void CameraShake::PlayShake() {
   StartRoutine(Shake());
 }
 
+void CameraShake::OnDisable() {
+  if (!isShaking_) return;
+  isShaking_ = false;
+  if (CameraController* rig = _cameraController.get()) rig->SettleAt(startPositionCamera);
+}
+
 platform::Routine CameraShake::Shake() {
   CameraController* rig = _cameraController.get();
   if (!rig) co_return;
+  isShaking_ = true;
   platform::Transform& t = rig->transform();
   for (float elapsed = 0.0f; elapsed < durationShake;) {
     const float k = platform::Clamp01(elapsed / durationShake);
@@ -39,10 +46,11 @@ platform::Routine CameraShake::Shake() {
   for (;;) {
     const platform::Camera* main = platform::Camera::Main(scene());
     const Vec3 at = main ? main->transform().localPosition : t.localPosition;
-    if (platform::PositionsEqual(at, startPositionCamera)) co_return;
+    if (platform::PositionsEqual(at, startPositionCamera)) break;
     t.localPosition = platform::MoveTowards(t.localPosition, startPositionCamera, 2.0f * Time().deltaTime);
     co_await platform::NextFrame();
   }
+  isShaking_ = false;
 }
 
 }  // namespace game

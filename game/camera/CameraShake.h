@@ -29,9 +29,14 @@ class CameraShake : public platform::Behaviour {
   }
 
   void Start() override { Initialization(); }
+  // A shake cut short (its spell removed mid-shake) leaves the camera to glide back by itself.
+  void OnDisable() override;
   void Initialization();
   void PlayShake();
   platform::Routine Shake();
+
+ private:
+  bool isShaking_ = false;
 };
 
 }  // namespace game

@@ -104,6 +104,8 @@ void UIController::DelayWin() {
   platform::SetActive(winWindow, true);
   platform::SetActive(header, true);
   Prefs().WriteInt(keys::kSkinBoss, Prefs().ReadInt(keys::kSkinBoss) + 1);
+  // The reward is the player's from here on; the count-up that follows only shows it.
+  Prefs().WriteInt(keys::kCoins, Prefs().ReadInt(keys::kCoins) + kWinReward);
 }
 
 void UIController::DelayActionMoney() {
@@ -140,15 +142,13 @@ void UIController::CoinCounterDecrease(int coins, platform::TextLabel* textToCha
 }
 
 platform::Routine UIController::CoinCounerIncreaseCoroutineHeader(int increaseCoin, int stepIncrease) {
-  platform::PrefStore& prefs = Prefs();
-  int i = prefs.ReadInt(keys::kCoins);
-  // The bound is read from the store at every tick; the store gets the reward once, at the end.
-  while (i <= prefs.ReadInt(keys::kCoins) + increaseCoin) {
+  // The store already holds the reward: the header counts up to it from what it was before.
+  const int to = Prefs().ReadInt(keys::kCoins);
+  for (int i = to - increaseCoin; i <= to; i += stepIncrease) {
     if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(i);
     co_await platform::Wait(kCounterTick);
-    i += stepIncrease;
   }
-  prefs.WriteInt(keys::kCoins, prefs.ReadInt(keys::kCoins) + increaseCoin);
+  if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(to);
 }
 
 platform::Routine UIController::CoinCounterDecreaseCoroutine(int decreaseCoin, platform::Ref<platform::TextLabel> text,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
@@ -15,6 +16,8 @@ class StoneController : public platform::Behaviour {
   platform::Ref<platform::SceneObject> spellObjcet;
   float delayToDestroyCollider = 2.0f;
   platform::Ref<platform::MeshCollider> _meshCollider;
+  platform::Ref<platform::RigidBody> _rigidbody;
+  bool isGiveDamage = false;  // a stone hurts once; it keeps its collider so that it lands
   static void Describe(platform::ClassBuilder<StoneController>& c);
 
   void Start() override { Initialization(); }

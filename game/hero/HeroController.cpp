@@ -6,6 +6,7 @@
 #include "game/flow/UIController.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 
@@ -99,10 +100,33 @@ void HeroController::StartAttack() {
   platform::Camera* camera = platform::Camera::Main(scene());
   if (!camera || !arrowPrefab || !spawnArrow) return;
   const platform::Ray ray = camera->ScreenPointToRay(platform::Vec2(mousePosition.x, mousePosition.y));
-  const Vec3 aim = ray.origin + ray.direction * static_cast<float>(multiplierDirection);
-  const Vec3 direction = platform::Normalize(aim - transform().position());
-  platform::SceneObject& arrow = Instantiate(*arrowPrefab, spawnArrow->transform().position(), transform().rotation());
+  const Vec3 from = spawnArrow->transform().position();
+  const Vec3 aim = AimPoint(ray, arrowPrefab->layer);
+  // The arrow leaves the bow for what the touched point shows, raised by the drop it will have
+  // fallen on the way, so that it arrives where the finger was.
+  const Vec3 toAim = aim - from;
+  Vec3 direction = platform::Normalize(toAim);
+  if (auto* physics = platform::PhysicsWorld::Of(scene()); physics && speedArrow > 0.0f) {
+    const float flight = glm::length(toAim) / speedArrow;
+    direction = platform::Normalize(toAim - physics->gravity() * (0.5f * flight * flight));
+  }
+  platform::SceneObject& arrow = Instantiate(*arrowPrefab, from, transform().rotation());
   if (auto* body = arrow.GetComponent<platform::RigidBody>()) body->SetVelocity(direction * speedArrow);
+}
+
+Vec3 HeroController::AimPoint(const platform::Ray& ray, int arrowLayer) const {
+  const Vec3 fallback = ray.origin + ray.direction * static_cast<float>(multiplierDirection);
+  auto* physics = platform::PhysicsWorld::Of(scene());
+  if (!physics) return fallback;
+  // The first thing along the ray that an arrow can hit: the boss, a mark, the ground.
+  int32_t mask = 0;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (physics->LayersCollide(arrowLayer, layer)) mask |= static_cast<int32_t>(1u << layer);
+  }
+  const platform::Camera* camera = platform::Camera::Main(scene());
+  const float reach = camera ? camera->farClipPlane : 1000.0f;
+  platform::RaycastHit hit;
+  return physics->Raycast(ray, reach, mask, hit) ? hit.point : fallback;
 }
 
 void HeroController::EndAttack() {

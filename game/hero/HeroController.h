@@ -12,6 +12,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Canvas.h"
@@ -74,6 +75,10 @@ class HeroController : public platform::Behaviour {
   void DodgeEndLeft() { dodgeleft = false; }
   void DodgeRight() { dodgeRight = true; }
   void DodgeEndRight() { dodgeRight = false; }
+
+  // Where a shot through the ray goes: the first collider an arrow of that layer can hit, else
+  // multiplierDirection metres down the ray.
+  platform::Vec3 AimPoint(const platform::Ray& ray, int arrowLayer) const;
 
   void InitializationSave();
   void Initialization();

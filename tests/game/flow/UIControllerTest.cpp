@@ -57,10 +57,8 @@ TEST_F(Flow, TheWinPaysTheRewardOnceWithBothCountersInStep) {
     const std::string h = Text("/UI/Header/Coins"), r = Text("/UI/Win/Reward");
     if (header.empty() || header.back() != h) header.push_back(h);
     if (!r.empty() && (reward.empty() || reward.back() != r)) reward.push_back(r);
-    // The store gets the new balance only at the end of the count-up.
-    if (Text("/UI/Header/Coins") != "330") {
-      EXPECT_EQ(Pref("Coins"), 230);
-    }
+    // The store holds the reward from the moment the win window opens; the count-up only shows it.
+    EXPECT_EQ(Pref("Coins"), 330);
   }
   ASSERT_EQ(header.size(), 21u);  // 230, 235, ..., 330
   EXPECT_EQ(header[0], "230");
@@ -94,14 +92,14 @@ TEST_F(Flow, ContinueWaitsForTheCountDownThenReloads) {
   EXPECT_EQ(Pref("Coins"), 150);
 }
 
-TEST_F(Flow, RestartBeforeTheCountUpEndsKeepsTheAdvanceButNotTheReward) {
+TEST_F(Flow, RestartBeforeTheCountUpEndsKeepsTheAdvanceAndTheReward) {
   Load();
   const int coins = Pref("Coins");
   ui->WinAction();
   world.Step(120 + 60 + 20);
   ui->Restart();
   world.Step(2);
-  EXPECT_EQ(Pref("Coins"), coins);
+  EXPECT_EQ(Pref("Coins"), coins + game::UIController::kWinReward);
   EXPECT_EQ(Pref("SkinBoss"), 1);
   EXPECT_EQ(Pref("Level"), 1);
 }
