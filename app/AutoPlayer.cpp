@@ -222,15 +222,21 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
     current_.level = engine.prefs().ReadInt(game::keys::kLevel);
     current_.bossFullHealth = boss->healthPointBoss;
     attackOpenFor_ = 0.0;
+    warriorHealth_ = -1;
   }
   if (!inFight_ || fightOver_) return;
   const double dt = engine.time().deltaTime;
   current_.seconds += dt;
   attackOpenFor_ = hero->isAttack ? attackOpenFor_ + dt : 0.0;
   current_.longestAttack = std::max(current_.longestAttack, attackOpenFor_);
+  int warriorHealth = 0;
+  for (const auto* warrior : scene->FindObjectsOfType<game::BotController>()) warriorHealth += std::max(0, warrior->healtPoint);
+  if (warriorHealth_ >= 0 && warriorHealth < warriorHealth_) current_.lastWarriorStruck = current_.seconds;
+  warriorHealth_ = warriorHealth;
   if (!boss->isDead && !hero->isDead) return;
   fightOver_ = true;
   current_.outcome = boss->isDead ? FightRecord::Outcome::Won : FightRecord::Outcome::Lost;
+  current_.heroHealthLeft = std::max(0, hero->healthPointHero);
   if (const auto* numbers = scene->FindObjectOfType<game::DamageTextBossController>()) {
     current_.arrowDamage = numbers->damageShown;
     current_.markHits = numbers->markHits;

@@ -38,6 +38,8 @@ struct FightRecord {
   int markHits = 0;
   int warriorsDied = 0;
   double longestAttack = 0.0;  // the longest a hero attack stayed open, game seconds
+  int heroHealthLeft = 0;
+  double lastWarriorStruck = -1.0;  // when the boss last took health from a warrior; -1: never
 };
 
 class AutoPlayer {
@@ -81,6 +83,7 @@ class AutoPlayer {
   bool inFight_ = false;
   bool fightOver_ = false;
   double attackOpenFor_ = 0.0;
+  int warriorHealth_ = 0;
   FightRecord current_;
   std::vector<FightRecord> fights_;
 };

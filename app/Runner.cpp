@@ -142,7 +142,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       const char* outcome = f.outcome == FightRecord::Outcome::Won ? "won" : f.outcome == FightRecord::Outcome::Lost ? "lost" : "unfinished";
       err << "autoplay: level " << f.level << " " << outcome << " in " << static_cast<int>(f.seconds) << " s; arrows "
           << f.arrowDamage << ", warriors " << f.warriorDamage << " of " << f.bossFullHealth << "; " << f.markHits
-          << " mark hits; " << f.warriorsDied << " warriors down; longest attack " << f.longestAttack << " s\n";
+          << " mark hits; hero health left " << f.heroHealthLeft << "; " << f.warriorsDied << " warriors down\n";
     }
   }
   if (options.dumpPrefs) {

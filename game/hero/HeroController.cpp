@@ -126,7 +126,10 @@ Vec3 HeroController::AimPoint(const platform::Ray& ray, int arrowLayer) const {
   const platform::Camera* camera = platform::Camera::Main(scene());
   const float reach = camera ? camera->farClipPlane : 1000.0f;
   platform::RaycastHit hit;
-  return physics->Raycast(ray, reach, mask, hit) ? hit.point : fallback;
+  if (!physics->Raycast(ray, reach, mask, hit)) return fallback;
+  // A touched mark is aimed at through its middle, not at the rim the ray first meets.
+  if (hit.collider && hit.collider->isTrigger) return hit.collider->transform().position();
+  return hit.point;
 }
 
 void HeroController::EndAttack() {
