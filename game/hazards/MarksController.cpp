@@ -32,9 +32,6 @@ void MarksController::SpawnMark() {
   // Where the last line of sight put the previous mark (the origin before the first).
   const Vec3 at = rayToCameraPos.origin + rayToCameraPos.direction * r->distanceToMark;
   mark = &Instantiate(*markPrefab, at, transform().rotation(), &gameObject());
-  // Straight onto its part's line of sight, so that it never shows for a frame somewhere else.
-  MovementMark();
-  RotationMark();
 }
 
 void MarksController::MovementMark() {
