@@ -106,11 +106,14 @@ bool Window::Poll(platform::PointerInput& input) {
         // Touch coordinates are fractions of the window.
         const platform::Vec2 at =
             toPixels(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH));
-        const int64_t sdlId = static_cast<int64_t>(e.tfinger.fingerId);
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == sdlId; });
+        // A finger is known by its touch device and its number there.
+        const int64_t device = static_cast<int64_t>(e.tfinger.touchId);
+        const int64_t number = static_cast<int64_t>(e.tfinger.fingerId);
+        auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                               [&](const Finger& f) { return f.device == device && f.number == number; });
         if (e.type == SDL_FINGERDOWN) {
           if (it != fingers_.end()) break;
-          fingers_.push_back(Finger{sdlId, nextFinger_++, at});
+          fingers_.push_back(Finger{device, number, nextFinger_++, at});
           input.Push({Kind::Down, at, fingers_.back().id});
         } else if (it == fingers_.end()) {
           break;  // a finger that went down before the window could see it

@@ -44,8 +44,9 @@ class Window {
   bool focused_ = true;
   bool shown_ = true;
   struct Finger {
-    int64_t sdlId;
-    int64_t id;
+    int64_t device;  // SDL's touch device
+    int64_t number;  // SDL's finger number on it
+    int64_t id;      // the id the game sees
     platform::Vec2 at;
   };
   std::vector<Finger> fingers_;  // fingers down, with the ids given to the game
