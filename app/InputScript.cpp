@@ -57,8 +57,11 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
       line.isClick = true;
       line.clickPath = j["click"].get<std::string>();
     } else if (j.contains("pointer")) {
-      const bool shapeOk = j.size() == 4 && j["pointer"].is_string() && j.contains("x") && j.contains("y") &&
-                           j["x"].is_number() && j["y"].is_number();
+      // An optional "finger" (a whole number, 0 when left out) plays several fingers at once.
+      const bool hasFinger = j.contains("finger");
+      const bool shapeOk = j.size() == (hasFinger ? 5u : 4u) && j["pointer"].is_string() && j.contains("x") &&
+                           j.contains("y") && j["x"].is_number() && j["y"].is_number() &&
+                           (!hasFinger || (j["finger"].is_number_integer() && j["finger"].get<int64_t>() >= 0));
       const std::string kind = shapeOk ? j["pointer"].get<std::string>() : "";
       if (kind == "down") {
         line.pointer.kind = platform::PointerEvent::Kind::Down;
@@ -67,10 +70,11 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
       } else if (kind == "up") {
         line.pointer.kind = platform::PointerEvent::Kind::Up;
       } else {
-        error = where + "a pointer line is {\"frame\": N, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y}";
+        error = where + "a pointer line is {\"frame\": N, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y} with an optional \"finger\": N";
         return false;
       }
       line.pointer.position = platform::Vec2(j["x"].get<float>(), j["y"].get<float>());
+      if (hasFinger) line.pointer.finger = j["finger"].get<int64_t>();
     } else {
       error = where + "a line holds either \"pointer\" or \"click\"";
       return false;

@@ -13,6 +13,7 @@
 
 #include "app/AssetPaths.h"
 #include "app/AutoPlayer.h"
+#include "app/FocusPause.h"
 #include "app/InputScript.h"
 #include "app/SdlAudioOutput.h"
 #include "app/Window.h"
@@ -83,6 +84,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
   std::unique_ptr<Window> window;
   std::unique_ptr<platform::GlRenderer> renderer;
+  SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
+  FocusPause focusPause;
   if (!options.headless) {
     window = Window::Open("Archer Arena", 540, 960, error);
     if (window) renderer = platform::GlRenderer::Create(error);
@@ -93,6 +96,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine.SetRenderer(renderer.get());
     std::string audioError;
     if (auto audio = SdlAudioOutput::Open(audioError)) {
+      sound = audio.get();
       engine.audio().SetOutput(std::move(audio));
     } else {
       platform::LogWarning("no sound: " + audioError);
@@ -112,6 +116,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     float dt = kFrame;
     if (window) {
       if (!window->Poll(engine.input())) break;
+      // In the background the game holds still and keeps quiet.
+      if (focusPause.Update(window->inFront(), engine.time()) && sound) sound->SetPaused(focusPause.paused());
       // Real time, capped so that a stall does not become one huge step.
       const Clock::time_point now = Clock::now();
       dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());

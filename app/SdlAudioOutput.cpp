@@ -36,7 +36,13 @@ SdlAudioOutput::~SdlAudioOutput() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+  paused_ = paused;
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioOutput::Play(const platform::AudioClip& clip, float volume) {
+  if (paused_) return;
   // A copy of the samples: the clip belongs to a scene that a reload may free mid-sound.
   auto samples = std::make_shared<std::vector<float>>(clip.Samples());
   std::lock_guard<std::mutex> lock(mutex_);

@@ -17,6 +17,8 @@ class SdlAudioOutput : public platform::AudioOutput {
   ~SdlAudioOutput() override;
 
   void Play(const platform::AudioClip& clip, float volume) override;
+  // Silences the device (what plays holds its place) and drops sounds started meanwhile.
+  void SetPaused(bool paused);
 
  private:
   struct Voice {
@@ -27,6 +29,7 @@ class SdlAudioOutput : public platform::AudioOutput {
   static void Mix(void* self, unsigned char* stream, int bytes);
 
   unsigned int device_ = 0;
+  bool paused_ = false;
   std::mutex mutex_;  // the device's callback runs on its own thread
   std::vector<Voice> voices_;
   std::vector<std::shared_ptr<std::vector<float>>> keep_;  // samples stay alive while voices play

@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/input/PointerInput.h"
 
 namespace app {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+  // Touch comes in as finger events only: no mouse events made up from it, and none the other way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -51,33 +56,74 @@ bool Window::Poll(platform::PointerInput& input) {
                           static_cast<float>(height_) - y * static_cast<float>(height_) / static_cast<float>(windowH));
   };
   using Kind = platform::PointerEvent::Kind;
+  // What was held when the window went to the background lifts: its up would never come.
+  auto liftAll = [&] {
+    if (mouseDown_) input.Push({Kind::Up, mouseAt_, 0});
+    mouseDown_ = false;
+    for (const Finger& f : fingers_) input.Push({Kind::Up, f.at, f.id});
+    fingers_.clear();
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; liftAll(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: shown_ = false; liftAll(); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN: shown_ = true; break;
+          default: break;
+        }
+        break;
+      // Mouse events that SDL makes up from touch are skipped: the finger events carry the touch.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = true;
-          input.Push({Kind::Down, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          mouseAt_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          input.Push({Kind::Down, mouseAt_, 0});
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
           mouseDown_ = false;
-          input.Push({Kind::Up, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          mouseAt_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          input.Push({Kind::Up, mouseAt_, 0});
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          input.Push({Kind::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+          mouseAt_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          input.Push({Kind::Move, mouseAt_, 0});
         }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
         // Touch coordinates are fractions of the window.
-        const Kind kind = e.type == SDL_FINGERDOWN ? Kind::Down : (e.type == SDL_FINGERUP ? Kind::Up : Kind::Move);
-        input.Push({kind, toPixels(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH))});
+        const platform::Vec2 at =
+            toPixels(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH));
+        // A finger is known by its touch device and its number there.
+        const int64_t device = static_cast<int64_t>(e.tfinger.touchId);
+        const int64_t number = static_cast<int64_t>(e.tfinger.fingerId);
+        auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                               [&](const Finger& f) { return f.device == device && f.number == number; });
+        if (e.type == SDL_FINGERDOWN) {
+          if (it != fingers_.end()) break;
+          fingers_.push_back(Finger{device, number, nextFinger_++, at});
+          input.Push({Kind::Down, at, fingers_.back().id});
+        } else if (it == fingers_.end()) {
+          break;  // a finger that went down before the window could see it
+        } else if (e.type == SDL_FINGERMOTION) {
+          it->at = at;
+          input.Push({Kind::Move, at, it->id});
+        } else {
+          input.Push({Kind::Up, at, it->id});
+          fingers_.erase(it);
+        }
         break;
       }
       default: break;

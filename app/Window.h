@@ -2,8 +2,12 @@
 // the screen has it) stands in for a finger.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
 
 struct SDL_Window;
 
@@ -20,7 +24,10 @@ class Window {
   ~Window();
 
   // Feeds pointer events and the drawable size into input; false once the window was closed.
+  // Each finger has its own id (1, 2, ...; the mouse is 0).
   bool Poll(platform::PointerInput& input);
+  // Whether the window is in front: focused and not minimised or hidden.
+  bool inFront() const { return focused_ && shown_; }
   void Present();
   int width() const { return width_; }
   int height() const { return height_; }
@@ -32,6 +39,18 @@ class Window {
   int width_ = 0;
   int height_ = 0;
   bool mouseDown_ = false;
+  platform::Vec2 mouseAt_{0.0f};
+  // A window that never hears about focus (no window manager) counts as in front.
+  bool focused_ = true;
+  bool shown_ = true;
+  struct Finger {
+    int64_t device;  // SDL's touch device
+    int64_t number;  // SDL's finger number on it
+    int64_t id;      // the id the game sees
+    platform::Vec2 at;
+  };
+  std::vector<Finger> fingers_;  // fingers down, with the ids given to the game
+  int64_t nextFinger_ = 1;
 };
 
 }  // namespace app

@@ -73,7 +73,7 @@ void HeroController::Attack() {
   const HeroMovement* movement = _heroMovement.get();
   if (!ui || !ui->isStartGame || !isCanToAttack || isAttack || !movement || !movement->isCloseToBoss) return;
   const platform::PointerInput& input = Input();
-  if (!input.pressedThisFrame() && !input.held()) return;
+  if ((!input.pressedThisFrame() && !input.held()) || input.pressOnWidget()) return;
   // The upper half attacks; the half is whole pixels, the remainder dropped.
   const float half = static_cast<float>(input.screenHeight() / 2);
   const platform::Vec2 p = input.position();

@@ -1,6 +1,7 @@
 // An agent that walks the navigation mesh: it plans a path to its destination and moves along it
-// every frame by the game frame time, writing its object's position and facing. The agent is the
-// one authority for its object's position; a rigid body on the object follows it.
+// every frame by the game frame time, writing its object's position and facing. A rigid body on
+// the object follows the agent while the body is frozen; set free, the body moves the object and
+// the agent follows the body, walking on from where the body left it once it is frozen again.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -40,6 +41,8 @@ class NavAgent : public Behaviour {
   void SetStopped(bool stopped);
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
   Vec3 velocity() const { return velocity_; }
+  // Whether a free rigid body moves the object now, and the agent only follows it.
+  bool followsBody() const { return followsBody_; }
 
  private:
   friend class NavigationSystem;
@@ -48,6 +51,7 @@ class NavAgent : public Behaviour {
   bool hasDestination_ = false;
   bool arrived_ = false;
   bool stopped_ = false;
+  bool followsBody_ = false;
   float remaining_ = 0.0f;
   Vec3 velocity_{0.0f};
 };

@@ -396,28 +396,45 @@ void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
 void NavigationSystem::AfterUpdate(float dt) {
   Impl& im = *impl_;
   if (!im.crowd || dt <= 0.0f) return;
+  // Puts the crowd's agent where its object is (on the mesh below it).
+  auto moveToObject = [&im](NavAgent& a) {
+    const Vec3 p = a.transform().position();
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const float at[3] = {p.x, p.y, p.z};
+    if (dtStatusSucceed(im.query->findNearestPoly(at, kSearchExtents, &im.filter, &ref, nearest)) && ref) {
+      dtCrowdAgent* ag = im.crowd->getEditableAgent(a.crowdIndex_);
+      dtVcopy(ag->npos, nearest);
+      dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+      ag->corridor.reset(ref, nearest);
+    }
+  };
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0) continue;
-    // An agent with nowhere to go follows its object, which something else may move.
-    if (!a->hasDestination_) {
-      const Vec3 p = a->transform().position();
-      dtPolyRef ref = 0;
-      float nearest[3];
-      const float at[3] = {p.x, p.y, p.z};
-      if (dtStatusSucceed(im.query->findNearestPoly(at, kSearchExtents, &im.filter, &ref, nearest)) && ref) {
-        dtCrowdAgent* ag = im.crowd->getEditableAgent(a->crowdIndex_);
-        dtVcopy(ag->npos, nearest);
-        ag->corridor.reset(ref, nearest);
-      }
+    // A free body on the agent's object moves the object (the hero may shove it): the agent
+    // follows the body and waits. Once the body is held again the agent walks on from there.
+    const RigidBody* body = a->GetComponent<RigidBody>();
+    const bool wasFollowing = a->followsBody_;
+    a->followsBody_ = body && body->IsActiveAndEnabled() && !body->followsTransform();
+    if (a->followsBody_) {
+      moveToObject(*a);
+      a->velocity_ = body->velocity();
+      if (a->hasDestination_ && !a->arrived_) a->remaining_ = Distance(a->transform().position(), a->destination_);
+    } else if (wasFollowing) {
+      moveToObject(*a);
+      if (a->hasDestination_ && !a->arrived_ && !a->stopped_) PlanAgent(*a, a->destination_);
+    } else if (!a->hasDestination_) {
+      // An agent with nowhere to go follows its object, which something else may move.
+      moveToObject(*a);
     }
     dtCrowdAgentParams params = im.ParamsFor(*a);
     // A destroyed agent stops at once, before it leaves the crowd at the end of the frame.
-    if (a->IsDestroyed()) params.maxSpeed = 0.0f;
+    if (a->IsDestroyed() || a->followsBody_) params.maxSpeed = 0.0f;
     im.crowd->updateAgentParameters(a->crowdIndex_, &params);
   }
   im.crowd->update(dt, nullptr);
   for (NavAgent* a : im.agents) {
-    if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_) continue;
+    if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_ || a->followsBody_) continue;
     const dtCrowdAgent* ag = im.crowd->getAgent(a->crowdIndex_);
     const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
     a->velocity_ = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);

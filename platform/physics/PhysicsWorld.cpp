@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
@@ -16,6 +17,9 @@
 
 namespace platform {
 namespace {
+
+// Metres per second; see SyncTransformsIn.
+constexpr float kMaxCarriedSpeed = 30.0f;
 
 btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
@@ -34,12 +38,14 @@ struct Proxy {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<Collider*> colliders;  // by child index
+  std::vector<Collider*> triggers;   // a body's triggers: no part of its shape, but of its inertia
   // A body with no solid collider (its colliders are triggers) still needs a shape to move.
   std::unique_ptr<btSphereShape> placeholder;
   RigidBody* body = nullptr;
   SceneObject* owner = nullptr;  // the body's object, or the collider's
   bool trigger = false;
   btVector3 lastPosition{0, 0, 0};
+  std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
 
   // A single centred convex shape goes in as it is (Bullet's continuous collision needs a convex
   // shape); anything else as the compound.
@@ -59,6 +65,75 @@ struct Proxy {
 };
 
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+
+// A shape at its place within a body.
+struct MassPart {
+  const btCollisionShape* shape;
+  btTransform pose;
+};
+
+// The inertia about a body's origin of a mass spread over shapes, each taking a share by its
+// volume (as its bounds measure it): each shape's own inertia turned into the body's axes, plus
+// its share at its distance (parallel axes). Bullet keeps the diagonal only.
+// The bounds of a shape in its own axes. A hull's are taken from its points: Bullet's own count
+// its collision margin in, which would make a 10 cm arrow shaft 26 cm thick.
+void ShapeBounds(const btCollisionShape& shape, btVector3& lo, btVector3& hi) {
+  if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+    const auto& hull = static_cast<const btConvexHullShape&>(shape);
+    lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    hi = -lo;
+    for (int i = 0; i < hull.getNumPoints(); ++i) {
+      lo.setMin(hull.getScaledPoint(i));
+      hi.setMax(hull.getScaledPoint(i));
+    }
+    if (hull.getNumPoints() > 0) return;
+  }
+  shape.getAabb(btTransform::getIdentity(), lo, hi);
+}
+
+// A hull turns as the solid box of its bounds; other shapes as Bullet reckons them.
+btVector3 ShapeInertia(const btCollisionShape& shape, float mass) {
+  btVector3 inertia(0, 0, 0);
+  if (shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) {
+    shape.calculateLocalInertia(mass, inertia);
+    return inertia;
+  }
+  btVector3 lo, hi;
+  ShapeBounds(shape, lo, hi);
+  const btVector3 e = hi - lo;
+  return mass / 12.0f * btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y());
+}
+
+btVector3 CombinedInertia(const std::vector<MassPart>& parts, float mass) {
+  if (parts.size() == 1 && parts[0].pose.getOrigin().length2() < 1e-12f && parts[0].pose.getRotation().getAngle() < 1e-6f) {
+    return ShapeInertia(*parts[0].shape, mass);
+  }
+  std::vector<float> volumes;
+  float total = 0.0f;
+  for (const MassPart& part : parts) {
+    btVector3 lo, hi;
+    ShapeBounds(*part.shape, lo, hi);
+    const btVector3 e = hi - lo;
+    volumes.push_back(std::max(e.x() * e.y() * e.z(), 1e-9f));
+    total += volumes.back();
+  }
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const float m = mass * volumes[i] / total;
+    const btVector3 own = ShapeInertia(*parts[i].shape, m);
+    const btMatrix3x3& r = parts[i].pose.getBasis();
+    btMatrix3x3 local(own.x(), 0, 0, 0, own.y(), 0, 0, 0, own.z());
+    btMatrix3x3 turned = r * local * r.transpose();
+    const btVector3& d = parts[i].pose.getOrigin();
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) {
+        turned[a][b] += m * ((a == b ? d.length2() : 0.0f) - d[a] * d[b]);
+      }
+    }
+    sum = sum + turned;
+  }
+  return btVector3(sum[0][0], sum[1][1], sum[2][2]);
+}
 
 // The party a collider speaks for in events: its rigid body's object, else its own.
 SceneObject& PartyOf(const Collider& c) {
@@ -191,13 +266,29 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // From the scene's value, else from every collider of the body, its triggers included.
+  btVector3 BodyInertia(const Proxy& p) {
+    const RigidBody& b = *p.body;
+    const Vec3 set = b.inertiaTensor_;
+    if (set.x > 0.0f && set.y > 0.0f && set.z > 0.0f) return ToBt(set);
+    std::vector<MassPart> parts;
+    for (int i = 0; i < p.compound->getNumChildShapes(); ++i) {
+      parts.push_back(MassPart{p.compound->getChildShape(i), p.compound->getChildTransform(i)});
+    }
+    std::vector<std::unique_ptr<btCollisionShape>> triggerShapes;
+    for (const Collider* c : p.triggers) {
+      triggerShapes.emplace_back(c->CreateShape(c->gameObject().transform().lossyScale(), true));
+      parts.push_back(MassPart{triggerShapes.back().get(), LocalPose(*c, *p.owner)});
+    }
+    if (parts.empty()) parts.push_back(MassPart{p.Shape(), btTransform::getIdentity()});
+    return CombinedInertia(parts, b.mass());
+  }
+
   void ApplyBodySettings(Proxy& p) {
     RigidBody& b = *p.body;
     auto* rb = btRigidBody::upcast(p.object.get());
     const bool dynamic = !b.isKinematic() && b.mass() > 0.0f;
-    btVector3 inertia(0, 0, 0);
-    // One centred shape has an exact inertia; a compound's is estimated from its bounds.
-    if (dynamic) p.Shape()->calculateLocalInertia(b.mass(), inertia);
+    const btVector3 inertia = dynamic ? BodyInertia(p) : btVector3(0, 0, 0);
     rb->setMassProps(dynamic ? b.mass() : 0.0f, inertia);
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -228,11 +319,12 @@ struct PhysicsWorld::Impl {
     rb->updateInertiaTensor();
   }
 
-  void MakeBodyProxy(RigidBody& b, std::vector<Collider*> children) {
+  void MakeBodyProxy(RigidBody& b, std::vector<Collider*> children, std::vector<Collider*> triggers) {
     auto p = std::make_unique<Proxy>();
     p->body = &b;
     p->owner = &b.gameObject();
     p->colliders = std::move(children);
+    p->triggers = std::move(triggers);
     BuildShape(*p, true);
     if (p->colliders.empty()) p->placeholder = std::make_unique<btSphereShape>(0.05f);
     btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, p->Shape());
@@ -284,10 +376,11 @@ struct PhysicsWorld::Impl {
 
   // Brings the Bullet objects in line with the present bodies and colliders.
   void Sync() {
-    std::unordered_map<const RigidBody*, std::vector<Collider*>> wanted;
+    std::unordered_map<const RigidBody*, std::vector<Collider*>> wanted, triggers;
     for (RigidBody* b : bodies) wanted[b];
     for (Collider* c : colliders) {
       RigidBody* b = BodyFor(*c);
+      if (b && c->isTrigger) triggers[b].push_back(c);
       if (b && !c->isTrigger) {
         wanted[b].push_back(c);
         if (proxies.count(c)) DropProxy(c);
@@ -297,9 +390,16 @@ struct PhysicsWorld::Impl {
     }
     for (RigidBody* b : bodies) {
       auto it = proxies.find(b);
-      if (it != proxies.end() && it->second->colliders == wanted[b]) continue;
+      if (it != proxies.end() && it->second->colliders == wanted[b]) {
+        // A trigger that joins or leaves changes how the body turns.
+        if (it->second->triggers != triggers[b]) {
+          it->second->triggers = triggers[b];
+          ApplyBodySettings(*it->second);
+        }
+        continue;
+      }
       DropProxy(b);
-      MakeBodyProxy(*b, wanted[b]);
+      MakeBodyProxy(*b, wanted[b], triggers[b]);
     }
   }
 
@@ -314,11 +414,14 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void SyncTransformsIn() {
+  void SyncTransformsIn(float dt) {
     for (auto& [key, p] : proxies) {
-      const bool follows = !p->body || p->body->isKinematic() || p->body->mass() <= 0.0f || p->body->drivenByTransform();
+      const bool follows = !p->body || p->body->followsTransform();
       p->lastPosition = p->object->getWorldTransform().getOrigin();
-      if (!follows) continue;
+      if (!follows) {
+        p->drivenFrom.reset();
+        continue;
+      }
       const btTransform pose = WorldPose(*p->owner);
       const btTransform& was = p->object->getWorldTransform();
       if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {
@@ -328,8 +431,14 @@ struct PhysicsWorld::Impl {
       if (p->body) {
         auto* rb = btRigidBody::upcast(p->object.get());
         if (p->body->drivenByTransform() && !p->body->isKinematic()) {
-          rb->setLinearVelocity(btVector3(0, 0, 0));
+          // A held body that its object carries along meets others at the speed it is carried
+          // (so a running hero shoves a free warrior); being held, it is not pushed back.
+          btVector3 carried = p->drivenFrom && dt > 0.0f ? (pose.getOrigin() - *p->drivenFrom) / dt : btVector3(0, 0, 0);
+          // Faster than anything runs: the object was put somewhere, not carried there.
+          if (carried.length2() > kMaxCarriedSpeed * kMaxCarriedSpeed) carried.setZero();
+          rb->setLinearVelocity(carried);
           rb->setAngularVelocity(btVector3(0, 0, 0));
+          p->drivenFrom = pose.getOrigin();
         }
       }
     }
@@ -337,7 +446,7 @@ struct PhysicsWorld::Impl {
 
   void SyncTransformsOut() {
     for (auto& [key, p] : proxies) {
-      if (!p->body || p->body->isKinematic() || p->body->mass() <= 0.0f || p->body->drivenByTransform()) continue;
+      if (!p->body || p->body->followsTransform()) continue;
       const btTransform& t = p->object->getWorldTransform();
       p->owner->transform().SetPosition(FromBt(t.getOrigin()));
       p->owner->transform().SetRotation(FromBt(t.getRotation()));
@@ -608,7 +717,7 @@ void PhysicsWorld::BodySettingsChanged(RigidBody& b) {
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& im = *impl_;
-  im.SyncTransformsIn();
+  im.SyncTransformsIn(dt);
   im.world->stepSimulation(dt, 0, dt);
   im.SyncTransformsOut();
   im.ScanManifolds();
@@ -747,6 +856,13 @@ void RigidBody::SetUseGravity(bool gravity) {
 void RigidBody::SetConstraints(Constraints c) {
   freezeAll_ = c == Constraints::FreezeAll;
   Changed();
+}
+
+Vec3 RigidBody::inertiaTensor() const {
+  if (!body_) return inertiaTensor_;
+  const btVector3 inverse = body_->getInvInertiaDiagLocal();
+  auto invert = [](float x) { return x > 0.0f ? 1.0f / x : 0.0f; };
+  return Vec3(invert(inverse.x()), invert(inverse.y()), invert(inverse.z()));
 }
 
 Vec3 RigidBody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_; }

@@ -22,7 +22,8 @@ class RigidBody : public Behaviour {
         .Field("drag", &RigidBody::drag_)
         .Field("angularDrag", &RigidBody::angularDrag_)
         .Field("freezeAll", &RigidBody::freezeAll_)
-        .Field("continuousCollision", &RigidBody::continuous_);
+        .Field("continuousCollision", &RigidBody::continuous_)
+        .Field("inertiaTensor", &RigidBody::inertiaTensor_);
   }
 
   void OnEnable() override;
@@ -36,6 +37,9 @@ class RigidBody : public Behaviour {
   Constraints constraints() const { return freezeAll_ ? Constraints::FreezeAll : Constraints::None; }
   void SetConstraints(Constraints c);
   bool continuousCollision() const { return continuous_; }
+  // The resistance to turning about each local axis: the scene's value when it sets one, else
+  // what the body's colliders give, triggers included (an arrow's only collider is a trigger).
+  Vec3 inertiaTensor() const;
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);
@@ -48,10 +52,15 @@ class RigidBody : public Behaviour {
   // An instant change of momentum: velocity changes by impulse / mass.
   void AddImpulse(Vec3 impulse);
 
-  // A body whose object something else moves (a navigation agent): the physics follows the
-  // object instead of writing it.
+  // A body whose object something else moves (a navigation agent): while the body is frozen the
+  // physics follows the object instead of writing it; set free, the body moves the object (so it
+  // can be pushed), and the mover follows the body (see followsTransform).
   bool drivenByTransform() const { return drivenByTransform_; }
   void SetDrivenByTransform(bool driven) { drivenByTransform_ = driven; }
+  // Whether the object's transform moves the body this step, rather than the body the object.
+  bool followsTransform() const {
+    return isKinematic_ || mass_ <= 0.0f || (drivenByTransform_ && freezeAll_);
+  }
 
  private:
   friend class PhysicsWorld;
@@ -66,6 +75,7 @@ class RigidBody : public Behaviour {
   bool freezeAll_ = false;
   bool continuous_ = false;
   bool drivenByTransform_ = false;
+  Vec3 inertiaTensor_{0.0f};  // = 0: from the colliders
   Vec3 pendingVelocity_{0.0f};  // kept while the body is not in the world
   btRigidBody* body_ = nullptr;
 };

@@ -53,6 +53,7 @@ SceneObject* EventSystem::HitTest(Vec2 screen) const {
 }
 
 void EventSystem::ReadInput() {
+  // Only the primary pointer reaches widgets (the input passes no other finger's events on).
   // Events are copied: a handler may queue more input or reload the scene.
   const std::vector<PointerEvent> events = scene_.engine().input().frameEvents();
   for (const PointerEvent& e : events) {
@@ -72,6 +73,8 @@ void EventSystem::Down(Vec2 p) {
   downHandler_ = FindHandler(hit, PointerHandler::kDown);
   dragHandler_ = FindHandler(hit, PointerHandler::kDrag);
   clickHandler_ = FindHandler(hit, PointerHandler::kClick);
+  // A press on something that takes clicks is the widget's, not the game's under it.
+  if (clickHandler_) scene_.engine().input().SetPressOnWidget();
   if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerDown(data_);
 }
 

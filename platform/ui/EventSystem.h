@@ -1,6 +1,8 @@
 // Turns the frame's pointer events into widget events: it hit-tests the active elements of the
 // overlay canvases front to back and delivers pointer down, drag, pointer up and click (an up on
 // the same handler that took the down) to the handlers found from the element under the pointer.
+// It sees the primary pointer only, and marks a press that lands on a click handler as the
+// widget's (PointerInput::pressOnWidget).
 #pragma once
 
 #include <vector>

@@ -63,6 +63,8 @@ TEST(InputScript, ABadLineIsReportedWithItsNumber) {
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1}\n", "s.jsonl:1:"},
       {"{\"frame\": 1, \"click\": \"Canvas\"}\n", "s.jsonl:1:"},
       {"{\"frame\": 1, \"tap\": 3}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": -1}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": \"left\"}\n", "s.jsonl:1:"},
   };
   for (const Case& c : cases) {
     app::InputScript script;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/boss/BossController.h"
 #include "platform/services/Haptics.h"
 #include "support/TestWorld.h"
@@ -84,6 +87,35 @@ TEST_F(Arrow, AMarkAloneRemovesTheArrowHalfASecondAfterTheHit) {
   EXPECT_TRUE(arrow);
   world.Step(8);
   EXPECT_FALSE(arrow);
+}
+
+// The shipped arrow, loosed nose first and steeply at 30 m/s high above the arena, keeps its nose
+// on its curving path: its torque turns it with the path, neither lagging nor swinging past it.
+TEST(ShippedArrow, FliesNoseFirstAlongItsCurvingPath) {
+  TestWorld world;
+  world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+  std::string error;
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  world.Step();
+  for (const float elevation : {35.0f, 60.0f}) {
+    const float e = glm::radians(elevation);
+    const Vec3 direction(0.0f, std::sin(e), std::cos(e));
+    SceneObject& arrow = world.scene().Instantiate(*world.scene().FindTemplate("Arrow"), Vec3(0, 80, 0), LookRotation(direction));
+    Ref<SceneObject> flying(&arrow);
+    arrow.GetComponent<RigidBody>()->SetVelocity(direction * 30.0f);
+    float worst = 0.0f;
+    // Four seconds: up, over the top of the curve, and on the way down.
+    for (int frame = 0; frame < 240 && flying; ++frame) {
+      world.Step();
+      const Vec3 v = flying->GetComponent<RigidBody>()->velocity();
+      const float cosine = glm::dot(flying->transform().forward(), glm::normalize(v));
+      worst = std::max(worst, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
+    }
+    ASSERT_TRUE(flying) << elevation;
+    EXPECT_LT(flying->GetComponent<RigidBody>()->velocity().y, -5.0f) << elevation;  // past the top
+    EXPECT_LT(worst, 3.0f) << "loosed at " << elevation << " degrees";
+    world.scene().Destroy(arrow);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The navigation mesh and agents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Contact.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -103,6 +106,60 @@ TEST_F(Navigation, RemovingAnAgentTakesItOut) {
   world.scene().Destroy(a);
   world.Step(60);
   EXPECT_EQ(world.scene().Find("/A")->transform().position(), at);
+}
+
+// Sets its body free while something touches it and holds it again when the touch ends, as a
+// warrior does when the hero runs into it.
+class FreeOnTouch : public Behaviour {
+ public:
+  static void Describe(ClassBuilder<FreeOnTouch>&) {}
+  void OnCollisionEnter(const Contact&) override { GetComponent<RigidBody>()->SetConstraints(RigidBody::Constraints::None); }
+  void OnCollisionExit(const Contact&) override { GetComponent<RigidBody>()->SetConstraints(RigidBody::Constraints::FreezeAll); }
+};
+
+TEST(NavigationAndBodies, AFreeBodyIsShovedAndTheAgentWalksOnFromWhereItWasLeft) {
+  TestWorld world;
+  world.registry.Add<FreeOnTouch>("FreeOnTouch");
+  // A walker heads east along z = 8; a heavy pusher, moved by its own transform as the hero is,
+  // comes the other way and runs it back, then steps aside.
+  ASSERT_TRUE(world.Load(R"({"physics": {"gravity": [0, 0, 0]}, "objects": [
+    {"name": "Floor", "navigationStatic": true, "position": [0, -0.5, 0], "components": [{"class": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Walker", "position": [-8, 0, 8], "components": [
+      {"class": "RigidBody", "mass": 1, "freezeAll": true, "useGravity": false},
+      {"class": "CapsuleCollider", "radius": 0.4, "height": 2, "center": [0, 1, 0]},
+      {"class": "NavAgent", "speed": 1}, {"class": "FreeOnTouch"}]},
+    {"name": "Pusher", "position": [-4, 0, 8], "components": [
+      {"class": "RigidBody", "mass": 70, "freezeAll": true, "useGravity": false},
+      {"class": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]}, {"class": "NavAgent"}]}
+  ]})")) << world.lastError;
+  SceneObject& walker = *world.scene().Find("/Walker");
+  SceneObject& pusher = *world.scene().Find("/Pusher");
+  auto* agent = walker.GetComponent<NavAgent>();
+  ASSERT_TRUE(agent->SetDestination(Vec3(8, 0, 8)));
+  float furthest = -100.0f, pushedTo = 100.0f;
+  bool shoved = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    // The pusher runs west at 3 m/s, against the walker's 1 m/s east.
+    pusher.transform().Translate(Vec3(-3.0f / 60.0f, 0, 0));
+    world.Step();
+    const float x = walker.transform().position().x;
+    furthest = std::max(furthest, x);
+    if (agent->followsBody()) {
+      shoved = true;
+      pushedTo = std::min(pushedTo, x);
+    }
+  }
+  ASSERT_TRUE(shoved);
+  EXPECT_LT(pushedTo, furthest - 1.0f) << "the walker was run back, against where its agent goes";
+  // The pusher steps aside: the walker is held again and walks on from where it was left.
+  pusher.transform().SetPosition(Vec3(0, 0, -10));
+  const Vec3 left = walker.transform().position();
+  world.Step();
+  EXPECT_FALSE(agent->followsBody());
+  EXPECT_LT(Distance(walker.transform().position(), left), 0.1f);
+  world.Step(60 * 20);
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  EXPECT_LT(Distance(walker.transform().position(), Vec3(8, 0, 8)), 0.3f);
 }
 
 }  // namespace

@@ -261,3 +261,38 @@ TEST(LayerMask, MatchesOnlyTheExactSingleBit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BodyInertia, ComesFromEveryColliderOfTheBodyTriggersIncludedOrFromTheScene) {
+  struct Case {
+    const char* name;
+    const char* objects;
+    Vec3 inertia;
+  } cases[] = {
+      // An arrow: its only collider is a trigger. Solid box, m (b^2 + c^2) / 12 per axis.
+      {"a trigger alone",
+       R"({"name": "Body", "components": [{"class": "RigidBody", "mass": 0.1},
+            {"class": "MeshCollider", "mesh": "box", "size": [0.1, 0.1, 0.9], "isTrigger": true}]})",
+       Vec3(0.0068333f, 0.0068333f, 0.00016667f)},
+      // Two unit boxes share the mass of 2; the one 2 m out adds 1 x 2^2 about y and z.
+      {"a solid box and a trigger beside it",
+       R"({"name": "Body", "components": [{"class": "RigidBody", "mass": 2}, {"class": "BoxCollider"}],
+           "children": [{"name": "Side", "position": [2, 0, 0], "components": [{"class": "BoxCollider", "isTrigger": true}]}]})",
+       Vec3(0.33333f, 4.33333f, 4.33333f)},
+      {"the scene's own value",
+       R"({"name": "Body", "components": [{"class": "RigidBody", "mass": 0.1, "inertiaTensor": [1, 2, 3]},
+            {"class": "MeshCollider", "mesh": "box", "size": [0.1, 0.1, 0.9], "isTrigger": true}]})",
+       Vec3(1, 2, 3)},
+  };
+  for (const Case& c : cases) {
+    TestWorld world;
+    ASSERT_TRUE(world.Load(std::string(R"({"physics": {"gravity": [0, 0, 0]}, "objects": [)") + c.objects + "]}"))
+        << world.lastError;
+    world.Step();
+    const Vec3 got = world.scene().Find("/Body")->GetComponent<RigidBody>()->inertiaTensor();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(got[axis], c.inertia[axis], 1e-4f) << c.name << ", axis " << axis;
+  }
+}
+
+}  // namespace
