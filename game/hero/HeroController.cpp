@@ -110,7 +110,8 @@ void HeroController::StartAttack() {
     const float flight = glm::length(toAim) / speedArrow;
     direction = platform::Normalize(toAim - physics->gravity() * (0.5f * flight * flight));
   }
-  platform::SceneObject& arrow = Instantiate(*arrowPrefab, from, transform().rotation());
+  // Nose along the path from the start: the turning torque only keeps it there.
+  platform::SceneObject& arrow = Instantiate(*arrowPrefab, from, platform::LookRotation(direction));
   if (auto* body = arrow.GetComponent<platform::RigidBody>()) body->SetVelocity(direction * speedArrow);
 }
 

@@ -2,6 +2,7 @@
 // played through the same pointer input a person uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -282,6 +283,36 @@ TEST_F(Fight, AShakeCutShortByTheBossDeathGlidesTheCameraBack) {
   ASSERT_TRUE(boss->isDead);
   world.Step(60 * 3);
   EXPECT_TRUE(PositionsEqual(rig->transform().localPosition, rig->cameraTransformGamePlay));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fight, ArrowsLeaveTheBowNoseFirstAndStaySoWhereverTheTapAims) {
+  StartFight();
+  const float w = static_cast<float>(world.engine.input().screenWidth());
+  const float h = static_cast<float>(world.engine.input().screenHeight());
+  // The boss's belly, its head, and the sky high above it, where a shot flies steeply.
+  const Vec2 belly = ScreenOf(world.scene().Find("/Boss/Body/Ogre/Belly")->transform().position());
+  for (const Vec2 at : {belly, Vec2(w * 0.5f, h * 0.8f), Vec2(w * 0.3f, h * 0.97f)}) {
+    for (int i = 0; i < 120 && !hero->isCanToAttack; ++i) world.Step();
+    Tap(at);
+    float worst = 0.0f;
+    int seen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      world.Step();
+      for (auto* arrow : world.scene().FindObjectsOfType<game::ArrowController>()) {
+        auto* body = arrow->GetComponent<RigidBody>();
+        if (!body || glm::length(body->velocity()) < 1.0f) continue;
+        ++seen;
+        const float cosine = glm::dot(arrow->transform().forward(), glm::normalize(body->velocity()));
+        worst = std::max(worst, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
+      }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(worst, 5.0f) << "tap at " << at.x << ", " << at.y;
+  }
 }
 
 }  // namespace
