@@ -316,3 +316,18 @@ TEST_F(Fight, ArrowsLeaveTheBowNoseFirstAndStaySoWhereverTheTapAims) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Fight, TheRewardIsStoredWhenTheWinWindowOpensNotWhenItsCountUpEnds) {
+  StartFight();
+  const int coins = world.prefs.ReadInt("Coins");
+  boss->GetDamage(100000000);
+  for (int i = 0; i < 60 * 10 && !world.scene().Find("/UI/WinWindow")->activeInHierarchy(); ++i) world.Step();
+  ASSERT_TRUE(world.scene().Find("/UI/WinWindow")->activeInHierarchy());
+  // A player who quits now, with the count-up still to come, keeps the reward.
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), coins + game::UIController::kWinReward);
+  EXPECT_FALSE(world.scene().FindObjectOfType<game::UIController>()->isEnd);
+}
+
+}  // namespace
