@@ -12,7 +12,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
 #include "game/warriors/BotController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"

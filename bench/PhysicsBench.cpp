@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/EngineClasses.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"

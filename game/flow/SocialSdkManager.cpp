@@ -1,13 +1,12 @@
 #include "game/flow/SocialSdkManager.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/SocialService.h"
 
 namespace game {
 
 void SocialSdkManager::Awake() {
-  platform::Engine* e = &engine();
+  platform::SceneHost* e = &engine();
   platform::SocialService& social = e->social();
   if (social.IsInitialized()) {
     social.ActivateApp();
@@ -16,7 +15,7 @@ void SocialSdkManager::Awake() {
   social.Initialize([e] { InitCallback(*e); }, [e](bool isGameShown) { OnHideGame(*e, isGameShown); });
 }
 
-void SocialSdkManager::InitCallback(platform::Engine& engine) {
+void SocialSdkManager::InitCallback(platform::SceneHost& engine) {
   if (engine.social().IsInitialized()) {
     engine.social().ActivateApp();
   } else {
@@ -24,7 +23,7 @@ void SocialSdkManager::InitCallback(platform::Engine& engine) {
   }
 }
 
-void SocialSdkManager::OnHideGame(platform::Engine& engine, bool isGameShown) {
+void SocialSdkManager::OnHideGame(platform::SceneHost& engine, bool isGameShown) {
   engine.time().timeScale = isGameShown ? 1.0f : 0.0f;
 }
 

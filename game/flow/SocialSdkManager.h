@@ -6,7 +6,7 @@
 #include "platform/scene/Registry.h"
 
 namespace platform {
-class Engine;
+class SceneHost;
 }
 
 namespace game {
@@ -22,8 +22,8 @@ class SocialSdkManager : public platform::Behaviour {
   void OnHideGame(bool isGameShown) { OnHideGame(engine(), isGameShown); }
 
   // The service may call back after this scene is gone: the callbacks need only the engine.
-  static void InitCallback(platform::Engine& engine);
-  static void OnHideGame(platform::Engine& engine, bool isGameShown);
+  static void InitCallback(platform::SceneHost& engine);
+  static void OnHideGame(platform::SceneHost& engine, bool isGameShown);
 };
 
 }  // namespace game

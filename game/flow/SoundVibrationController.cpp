@@ -1,6 +1,7 @@
 #include "game/flow/SoundVibrationController.h"
 
 #include "game/flow/PrefKeys.h"
+#include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Graphic.h"
 

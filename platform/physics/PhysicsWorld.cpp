@@ -8,7 +8,6 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/RigidBody.h"

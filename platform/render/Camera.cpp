@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/input/PointerInput.h"
+
 #include <cmath>
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 
@@ -42,7 +42,7 @@ class Behaviour : public Component {
   void Invoke(std::string_view operation, float delay);
   void CancelInvoke() { scene().CancelInvoke(*this); }
 
-  Engine& engine() const { return scene().engine(); }
+  SceneHost& engine() const { return scene().engine(); }
   const GameTime& Time() const { return scene().time(); }
   PrefStore& Prefs() const { return engine().prefs(); }
   Random& Rng() const { return engine().random(); }

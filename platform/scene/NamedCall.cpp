@@ -1,6 +1,6 @@
 #include "platform/scene/NamedCall.h"
 
-#include "platform/core/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

@@ -4,13 +4,13 @@
 #include <cassert>
 #include <limits>
 
-#include "platform/core/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
 
 namespace platform {
 
-Scene::Scene(Engine& engine, std::string sourceFile)
+Scene::Scene(SceneHost& engine, std::string sourceFile)
     : engine_(&engine), sourceFile_(std::move(sourceFile)) {}
 
 Scene::~Scene() {

@@ -21,7 +21,7 @@
 
 namespace platform {
 
-class Engine;
+class SceneHost;
 struct GameTime;
 struct OperationInfo;
 
@@ -29,12 +29,12 @@ class Scene {
  public:
   using DelayedCall = void (*)(Component&);
 
-  explicit Scene(Engine& engine, std::string sourceFile = {});
+  explicit Scene(SceneHost& engine, std::string sourceFile = {});
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
-  Engine& engine() const { return *engine_; }
+  SceneHost& engine() const { return *engine_; }
   const GameTime& time() const;
   const std::string& sourceFile() const { return sourceFile_; }
 
@@ -159,7 +159,7 @@ class Scene {
   void NoteWait(const RoutineEntry& entry);
   void CompactRoutines();
 
-  Engine* engine_;
+  SceneHost* engine_;
   std::string sourceFile_;
   bool begun_ = false;
   bool tearingDown_ = false;

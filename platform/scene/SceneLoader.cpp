@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"

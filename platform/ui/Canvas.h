@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/PointerInput.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 

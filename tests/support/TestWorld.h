@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/GameClasses.h"
-#include "platform/core/Engine.h"
-#include "platform/core/EngineClasses.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"

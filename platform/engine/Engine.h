@@ -22,6 +22,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/input/PointerInput.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class Registry;
 class Renderer;
 class Scene;
 
-class Engine {
+class Engine final : public SceneHost {
  public:
   // Adds the engine parts (physics, animation...) a new scene needs.
   using SceneSetup = std::function<void(Scene&)>;
@@ -43,19 +44,19 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  const Registry& registry() const { return *registry_; }
-  PrefStore& prefs() const { return *prefs_; }
-  GameTime& time() { return time_; }
-  const GameTime& time() const { return time_; }
-  Random& random() { return random_; }
-  PointerInput& input() { return input_; }
+  const Registry& registry() const override { return *registry_; }
+  PrefStore& prefs() const override { return *prefs_; }
+  GameTime& time() override { return time_; }
+  const GameTime& time() const override { return time_; }
+  Random& random() override { return random_; }
+  PointerInput& input() override { return input_; }
   Scene* scene() const { return scene_.get(); }
-  Audio& audio() { return audio_; }
+  Audio& audio() override { return audio_; }
 
   // Services the game only starts; local implementations until a phone build replaces them.
-  Haptics& haptics() const { return *haptics_; }
-  Analytics& analytics() const { return *analytics_; }
-  SocialService& social() const { return *social_; }
+  Haptics& haptics() const override { return *haptics_; }
+  Analytics& analytics() const override { return *analytics_; }
+  SocialService& social() const override { return *social_; }
   void SetHaptics(std::unique_ptr<Haptics> haptics);
   void SetAnalytics(std::unique_ptr<Analytics> analytics);
   void SetSocial(std::unique_ptr<SocialService> social);
@@ -66,7 +67,7 @@ class Engine {
 
   // The scenes of the build, by index.
   void SetSceneFiles(std::vector<std::string> files);
-  int activeSceneIndex() const { return activeIndex_; }
+  int activeSceneIndex() const override { return activeIndex_; }
   // Loads a scene now and wakes it. On failure nothing changes and error says why.
   bool LoadSceneNow(int index, std::string& error);
   // Builds a scene of the build without waking it (nullptr and error on failure), so that a
@@ -79,7 +80,7 @@ class Engine {
   // Starts an empty scene (with the engine parts) for building in code.
   Scene& StartEmptyScene();
   // Loads the scene at the end of this frame; everything but the preference store is rebuilt.
-  void LoadScene(int index) { pendingLoad_ = index; }
+  void LoadScene(int index) override { pendingLoad_ = index; }
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // One frame of unscaledDeltaTime seconds.

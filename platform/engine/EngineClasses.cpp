@@ -1,10 +1,10 @@
-#include "platform/core/EngineClasses.h"
+#include "platform/engine/EngineClasses.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
