@@ -97,13 +97,15 @@ void UIController::CelebrateBots() {
 
 void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
+  // The next level and the next boss are saved together.
+  platform::PrefBatch batch(Prefs());
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
   Invoke("DelayActionMoney", kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
   platform::SetActive(header, true);
-  Prefs().WriteInt(keys::kSkinBoss, Prefs().ReadInt(keys::kSkinBoss) + 1);
+  Prefs().WriteInt(keys::kSkinBoss, SaturatedAdd(Prefs().ReadInt(keys::kSkinBoss), 1));
 }
 
 void UIController::DelayActionMoney() {
@@ -141,14 +143,15 @@ void UIController::CoinCounterDecrease(int coins, platform::TextLabel* textToCha
 
 platform::Routine UIController::CoinCounerIncreaseCoroutineHeader(int increaseCoin, int stepIncrease) {
   platform::PrefStore& prefs = Prefs();
-  int i = prefs.ReadInt(keys::kCoins);
+  // Counted in 64 bits: near the top of the 32-bit range the count still ends.
+  int64_t i = prefs.ReadInt(keys::kCoins);
   // The bound is read from the store at every tick; the store gets the reward once, at the end.
-  while (i <= prefs.ReadInt(keys::kCoins) + increaseCoin) {
+  while (i <= static_cast<int64_t>(prefs.ReadInt(keys::kCoins)) + increaseCoin) {
     if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(i);
     co_await platform::Wait(kCounterTick);
     i += stepIncrease;
   }
-  prefs.WriteInt(keys::kCoins, prefs.ReadInt(keys::kCoins) + increaseCoin);
+  prefs.WriteInt(keys::kCoins, SaturatedAdd(prefs.ReadInt(keys::kCoins), increaseCoin));
 }
 
 platform::Routine UIController::CoinCounterDecreaseCoroutine(int decreaseCoin, platform::Ref<platform::TextLabel> text,
