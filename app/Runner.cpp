@@ -44,21 +44,29 @@ void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_p
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
-// A strip across the top of the screen, over everything, that does not take touches. Added to
+// A dark strip along the bottom of the screen, over everything, that takes no touches. Added to
 // each scene the game loads from the moment saving failed.
 void ShowSaveNotice(platform::Scene& scene) {
   if (scene.Find("/SaveNotice")) return;
   platform::SceneObject& root = scene.CreateObject("SaveNotice");
   root.AddComponent<platform::Canvas>().sortingOrder = 1000;
-  platform::SceneObject& strip = scene.CreateObject("Text", &root);
+  platform::SceneObject& strip = scene.CreateObject("Strip", &root);
   auto& rect = strip.AddComponent<platform::UIRect>();
-  rect.anchorMin = platform::Vec2(0.0f, 1.0f);
-  rect.anchorMax = platform::Vec2(1.0f, 1.0f);
-  rect.pivot = platform::Vec2(0.5f, 1.0f);
-  rect.sizeDelta = platform::Vec2(0.0f, 48.0f);
-  auto& label = strip.AddComponent<platform::TextLabel>();
+  rect.anchorMin = platform::Vec2(0.0f, 0.0f);
+  rect.anchorMax = platform::Vec2(1.0f, 0.0f);
+  rect.pivot = platform::Vec2(0.5f, 0.0f);
+  rect.sizeDelta = platform::Vec2(0.0f, 56.0f);
+  auto& shade = strip.AddComponent<platform::Image>();
+  shade.color = platform::Color(0.0f, 0.0f, 0.0f, 0.7f);
+  shade.raycastTarget = false;
+  platform::SceneObject& text = scene.CreateObject("Text", &strip);
+  auto& textRect = text.AddComponent<platform::UIRect>();
+  textRect.anchorMin = platform::Vec2(0.0f, 0.0f);
+  textRect.anchorMax = platform::Vec2(1.0f, 1.0f);
+  textRect.sizeDelta = platform::Vec2(0.0f, 0.0f);
+  auto& label = text.AddComponent<platform::TextLabel>();
   label.text = std::string("Your ") + kSaveNotice;
-  label.color = platform::Color(1.0f, 0.3f, 0.25f, 1.0f);
+  label.color = platform::Color(1.0f, 0.45f, 0.35f, 1.0f);
   label.raycastTarget = false;
 }
 
