@@ -1,9 +1,14 @@
-# Archer Arena: `make play` to play, `make test` to run every test (plain and sanitized).
+# Archer Arena: `make play` to play, `make test` to run every test (plain and sanitized, then the
+# fuzz targets briefly), `make fuzz` to fuzz for longer.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs: briefly in `make test`, longer in `make fuzz`.
+FUZZ_TEST_SECONDS ?= 60
+FUZZ_SECONDS ?= 1800
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build build-sanitize deps bench clean
+.PHONY: play test build build-sanitize build-fuzz fuzz deps bench clean
 
 deps:
 	./scripts/install-deps
@@ -16,15 +21,26 @@ build-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DARCHER_SANITIZE=ON -DARCHER_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# The fuzz targets under libFuzzer, ASan and UBSan (clang from Debian); only the libraries and
+# the targets are built here.
+build-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DARCHER_FUZZ=ON -DARCHER_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-scene fuzz-input
+
+fuzz: build-fuzz
+	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 play: build
 	./$(BUILD)/archer-arena
 
-test: build build-sanitize
+test: build build-sanitize build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 
 bench: build
 	./$(BUILD)/bench/archer-bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,13 +1,15 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIRect.h"
 
@@ -16,20 +18,19 @@ namespace app {
 using nlohmann::json;
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the input script";
+  std::string text, problem;
+  if (!platform::ReadInputFile(path, text, problem)) {
+    error = path + ": cannot read the input script: " + problem;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& label, std::string& error) {
   label_ = label;
   lines_.clear();
   next_ = 0;
+  screen_.reset();
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -42,9 +43,26 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
       error = where + "not a JSON object";
       return false;
     }
+    // The header a recording starts with: the screen its pixels belong to.
+    if (lines_.empty() && !screen_ && j.contains("screen")) {
+      const json& size = j["screen"];
+      const bool ok = j.size() == 1 && size.is_array() && size.size() == 2 && size[0].is_number_unsigned() &&
+                      size[1].is_number_unsigned() && size[0].get<uint64_t>() >= 1 &&
+                      size[0].get<uint64_t>() <= kMaxScreenSide && size[1].get<uint64_t>() >= 1 &&
+                      size[1].get<uint64_t>() <= kMaxScreenSide;
+      if (!ok) {
+        error = where + "a header is {\"screen\": [WIDTH, HEIGHT]}, each from 1 to " + std::to_string(kMaxScreenSide);
+        return false;
+      }
+      screen_ = ScreenSize{static_cast<int>(size[0].get<uint64_t>()), static_cast<int>(size[1].get<uint64_t>())};
+      continue;
+    }
     ScriptLine line;
     line.lineNumber = number;
-    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0) {
+    // Beyond 2^63 a JSON number is unsigned and would read as negative.
+    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+        (j["frame"].is_number_unsigned() && j["frame"].get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) ||
+        j["frame"].get<int64_t>() < 0) {
       error = where + "\"frame\" must be a whole number of 0 or more";
       return false;
     }
@@ -73,7 +91,14 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
         error = where + "a pointer line is {\"frame\": N, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y} with an optional \"finger\": N";
         return false;
       }
-      line.pointer.position = platform::Vec2(j["x"].get<float>(), j["y"].get<float>());
+      const double x = j["x"].get<double>(), y = j["y"].get<double>();
+      // Pixels: finite and within reach of any screen.
+      if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxPixel || std::fabs(y) > kMaxPixel) {
+        error = where + "\"x\" and \"y\" are pixels from -" + std::to_string(static_cast<int>(kMaxPixel)) + " to " +
+                std::to_string(static_cast<int>(kMaxPixel));
+        return false;
+      }
+      line.pointer.position = platform::Vec2(static_cast<float>(x), static_cast<float>(y));
       if (hasFinger) line.pointer.finger = j["finger"].get<int64_t>();
     } else {
       error = where + "a line holds either \"pointer\" or \"click\"";

@@ -2,9 +2,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <ostream>
 
 namespace app {
+namespace {
+
+// A seed is written in decimal digits and fits 64 bits; "-1" or 2^64 would otherwise wrap.
+std::string ParseSeed(const std::string& text, std::optional<uint64_t>& seed) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || ec != std::errc() || ptr != end) {
+    return "a seed is a whole number from 0 to 18446744073709551615";
+  }
+  seed = value;
+  return {};
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options,
                                 std::ostream& out, std::ostream& err) {
@@ -15,9 +31,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   cli.add_option("--scene", options.scene, "Scene file to play (default: the shipped arena)");
   cli.add_option("--prefs", options.prefs,
                  "Preference store file (default: $XDG_DATA_HOME/archer-arena/prefs.sqlite3)");
-  cli.add_option("--seed", options.seed, "Seed for every random number of the game (default: the clock)");
+  cli.add_option_function<std::string>(
+         "--seed", [&options](const std::string& text) {
+           if (std::string problem = ParseSeed(text, options.seed); !problem.empty()) {
+             throw CLI::ValidationError("--seed", problem);
+           }
+         },
+         "Seed for every random number of the game (default: the clock)")
+      ->type_name("N");
   cli.add_option("--frames", options.frames, "Stop after this many frames and run the quit hooks")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(int64_t{0}, kMaxFrames));
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file (with the window)");
   cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")

@@ -8,6 +8,13 @@
 
 namespace app {
 
+// --frames takes at most 2^31 frames (over a year of play at 60 frames a second).
+inline constexpr int64_t kMaxFrames = int64_t{1} << 31;
+// One screen for the window and headless runs, so that an input script's pixels land on the same
+// widgets in both: a phone held upright.
+inline constexpr int kScreenWidth = 540;
+inline constexpr int kScreenHeight = 960;
+
 struct Options {
   bool headless = false;
   std::string scene;            // empty: the shipped scene

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -25,6 +26,9 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace app {
 namespace {
@@ -40,6 +44,34 @@ void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_p
   std::this_thread::sleep_until(next);
 }
 
+constexpr const char* kSaveNotice = "progress cannot be saved";
+
+// A dark strip along the bottom of the screen, over everything, that takes no touches. Added to
+// each scene the game loads from the moment saving failed.
+void ShowSaveNotice(platform::Scene& scene) {
+  if (scene.Find("/SaveNotice")) return;
+  platform::SceneObject& root = scene.CreateObject("SaveNotice");
+  root.AddComponent<platform::Canvas>().sortingOrder = 1000;
+  platform::SceneObject& strip = scene.CreateObject("Strip", &root);
+  auto& rect = strip.AddComponent<platform::UIRect>();
+  rect.anchorMin = platform::Vec2(0.0f, 0.0f);
+  rect.anchorMax = platform::Vec2(1.0f, 0.0f);
+  rect.pivot = platform::Vec2(0.5f, 0.0f);
+  rect.sizeDelta = platform::Vec2(0.0f, 56.0f);
+  auto& shade = strip.AddComponent<platform::Image>();
+  shade.color = platform::Color(0.0f, 0.0f, 0.0f, 0.7f);
+  shade.raycastTarget = false;
+  platform::SceneObject& text = scene.CreateObject("Text", &strip);
+  auto& textRect = text.AddComponent<platform::UIRect>();
+  textRect.anchorMin = platform::Vec2(0.0f, 0.0f);
+  textRect.anchorMax = platform::Vec2(1.0f, 1.0f);
+  textRect.sizeDelta = platform::Vec2(0.0f, 0.0f);
+  auto& label = text.AddComponent<platform::TextLabel>();
+  label.text = std::string("Your ") + kSaveNotice;
+  label.color = platform::Color(1.0f, 0.45f, 0.35f, 1.0f);
+  label.raycastTarget = false;
+}
+
 uint64_t ClockSeed() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -53,6 +85,19 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
+  // Known before the run, not after it.
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      err << "archer-arena: cannot write the screenshot " << options.screenshot << ": there is no folder " << folder.string()
+          << "\n";
+      return 1;
+    }
+  }
+  // A recorded script brings the screen its pixels belong to.
+  const int screenWidth = script.screen() ? script.screen()->width : kScreenWidth;
+  const int screenHeight = script.screen() ? script.screen()->height : kScreenHeight;
 
   const std::string scenePath = options.scene.empty() ? FindShippedScene() : options.scene;
   if (scenePath.empty()) {
@@ -73,6 +118,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
   platform::Engine engine(registry, *prefs, options.seed.value_or(ClockSeed()));
   platform::InstallEngineParts(engine);
+  engine.input().SetScreenSize(screenWidth, screenHeight);
   engine.SetSceneFiles({scenePath});
   std::unique_ptr<platform::Scene> scene = engine.BuildScene(0, error);
   // The script is checked against the scene before anything in it wakes up.
@@ -87,7 +133,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
   FocusPause focusPause;
   if (!options.headless) {
-    window = Window::Open("Archer Arena", 540, 960, error);
+    window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
     if (window) renderer = platform::GlRenderer::Create(error);
     if (!renderer) {
       err << "archer-arena: " << error << " (--headless runs without a window)\n";
@@ -112,6 +158,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   constexpr float kFrame = 1.0f / 60.0f;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  bool savingFailed = false;
+  int code = 0;
   for (int64_t frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
     float dt = kFrame;
     if (window) {
@@ -127,6 +175,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (bot) bot->BeforeFrame(engine);
     engine.Step(dt);
     if (bot) bot->AfterFrame(engine);
+    if (prefs->saveFailed()) {
+      if (!savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
+      savingFailed = true;
+      ShowSaveNotice(*engine.scene());
+    }
     if (window) {
       window->Present();
       PaceFrame(engine.time(), last);
@@ -136,9 +189,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const auto pixels = renderer->ReadPixels(window->width(), window->height());
     if (!stbi_write_png(options.screenshot.c_str(), window->width(), window->height(), 4, pixels.data(), window->width() * 4)) {
       err << "archer-arena: cannot write " << options.screenshot << "\n";
+      code = 1;
     }
   }
   engine.Quit();
+  // The quit hooks write too.
+  if (prefs->saveFailed() && !savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
+  if (prefs->saveFailed()) code = 1;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 
@@ -156,7 +213,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     for (const auto& [key, value] : prefs->All()) dump[key] = value;
     out << dump.dump() << "\n";
   }
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -78,7 +78,7 @@ void BossController::InitializationSave() {
   EnsureDefault(prefs, keys::kCycleSkin);
   if (prefs.ReadInt(keys::kSkinBoss) >= static_cast<int>(otherSkinsBoss.size())) {
     prefs.WriteInt(keys::kSkinBoss, 0);
-    prefs.WriteInt(keys::kCycleSkin, prefs.ReadInt(keys::kCycleSkin) + 1);
+    prefs.WriteInt(keys::kCycleSkin, SaturatedAdd(prefs.ReadInt(keys::kCycleSkin), 1));
   }
   // The tier wraps against the first record, whichever skin is about to be worn.
   const int steps = otherSkinsBoss.empty() ? 0 : static_cast<int>(otherSkinsBoss[0].progressions.size());
@@ -158,7 +158,7 @@ void BossController::InitializationSkin() {
 
 void BossController::InitializationBots() {
   bot.clear();
-  bot.resize(static_cast<size_t>(std::max(0, Prefs().ReadInt(keys::kNumberOfBots))));
+  bot.resize(static_cast<size_t>(std::clamp(Prefs().ReadInt(keys::kNumberOfBots), 0, kMaxNumberOfBots)));
 }
 
 void BossController::SetRotationCanvas() {
@@ -176,7 +176,7 @@ void BossController::DeathBot() {
 void BossController::GetDamage(int damage) {
   const HeroController* hero = _heroController.get();
   if ((hero && hero->isDead) || isDead) return;
-  healthPointBoss -= damage;
+  healthPointBoss = SaturatedAdd(healthPointBoss, -static_cast<int64_t>(damage));
   StartRoutine(DecreaseSliderCoroutine());
 }
 
@@ -192,7 +192,8 @@ platform::Routine BossController::DecreaseSliderCoroutine() {
       co_return;
     }
     co_await platform::Wait(0.01);
-    i -= static_cast<float>(Prefs().ReadInt(keys::kDamageArrow) / 5);
+    // At least one point a tick, so that the bar always reaches the health.
+    i -= static_cast<float>(std::max(1, Prefs().ReadInt(keys::kDamageArrow) / 5));
   }
 }
 

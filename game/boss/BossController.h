@@ -31,13 +31,13 @@ class BossController : public platform::Behaviour {
   std::vector<platform::Ref<platform::Collider>> bot;  // the warrior list, one slot per warrior
   platform::Ref<platform::Slider> healthPointSlider;
   platform::Ref<platform::Canvas> canvas;
-  platform::Ref<platform::SceneObject> effectGolemFadeIn;
+  platform::TemplateRef effectGolemFadeIn;
   platform::Ref<platform::SceneObject> positionEffectGolemFadeIn;
-  platform::Ref<platform::SceneObject> effectStonePrefab;
+  platform::TemplateRef effectStonePrefab;
   int countStone = 0;
-  platform::Ref<platform::SceneObject> effectsPuddlePrefab;
+  platform::TemplateRef effectsPuddlePrefab;
   int countPuddle = 0;
-  platform::Ref<platform::SceneObject> effectDragonPrefab;
+  platform::TemplateRef effectDragonPrefab;
   platform::Ref<platform::SceneObject> spellsPlacement;
   float speedFly = 0.0f;
 

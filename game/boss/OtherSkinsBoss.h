@@ -25,7 +25,7 @@ struct OtherSkinsBoss {
   platform::Ref<platform::AnimatorController> animatorController;
   int allAnimationAttackToBot = 0;
   int allAnimationAttackToPlayer = 0;
-  platform::Ref<platform::SceneObject> effectFireRayPrefab;
+  platform::TemplateRef effectFireRayPrefab;
   std::vector<int> randomAttackToBot;
   std::vector<int> randomAttackToPlayer;
 

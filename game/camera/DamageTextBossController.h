@@ -10,7 +10,7 @@ namespace game {
 
 class DamageTextBossController : public platform::Behaviour {
  public:
-  platform::Ref<platform::SceneObject> damageTextBossPrefab;
+  platform::TemplateRef damageTextBossPrefab;
   platform::Vec3 randomOffset{0.0f};  // only x is used: half the sideways spread
   platform::Color32 defaultColor;
   platform::Color32 multiplierColor;

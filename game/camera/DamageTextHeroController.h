@@ -8,7 +8,7 @@ namespace game {
 
 class DamageTextHeroController : public platform::Behaviour {
  public:
-  platform::Ref<platform::SceneObject> damageTextHeroPrefab;
+  platform::TemplateRef damageTextHeroPrefab;
   platform::Vec3 randomOffset{0.0f};  // kept for the scene; hero numbers are not spread
   platform::Ref<platform::SceneObject> damageText;
 

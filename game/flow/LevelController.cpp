@@ -9,6 +9,7 @@ namespace game {
 
 void LevelController::InitializationSave() {
   EnsureDefault(Prefs(), keys::kLevel);
+  if (!levels.empty()) BringIntoRange(Prefs(), keys::kLevel, 0, static_cast<int32_t>(levels.size()) - 1);
   numberOfLevel = Prefs().ReadInt(keys::kLevel);
 }
 
@@ -32,7 +33,8 @@ void LevelController::InitializationLevel() {
 
 void LevelController::ChangeLevel() {
   platform::PrefStore& prefs = Prefs();
-  prefs.WriteInt(keys::kLevel, prefs.ReadInt(keys::kLevel) + 1);
+  platform::PrefBatch batch(prefs);
+  prefs.WriteInt(keys::kLevel, SaturatedAdd(prefs.ReadInt(keys::kLevel), 1));
   if (prefs.ReadInt(keys::kLevel) >= static_cast<int>(levels.size())) prefs.WriteInt(keys::kLevel, 0);
 }
 

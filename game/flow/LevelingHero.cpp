@@ -93,15 +93,18 @@ void LevelingHero::InitializationSpawnBot() {
 void LevelingHero::DamageUpHero() {
   platform::PrefStore& prefs = Prefs();
   if (prefs.ReadInt(keys::kCoins) < costLeveling) return;
-  prefs.WriteInt(keys::kDamageArrow, prefs.ReadInt(keys::kDamageArrow) + prefs.ReadInt(keys::kStepDamageUp));
-  prefs.WriteInt(keys::kStepDamageUp, prefs.ReadInt(keys::kStepDamageUp) + stepDamageUp);
-  prefs.WriteInt(keys::kBossHP, prefs.ReadInt(keys::kBossHP) + prefs.ReadInt(keys::kStepBoostHp));
-  prefs.WriteInt(keys::kStepBoostHp, prefs.ReadInt(keys::kStepBoostHp) + stepBoostHP);
+  // A purchase is saved whole or not at all.
+  platform::PrefBatch batch(prefs);
+  prefs.WriteInt(keys::kDamageArrow, SaturatedAdd(prefs.ReadInt(keys::kDamageArrow), prefs.ReadInt(keys::kStepDamageUp)));
+  prefs.WriteInt(keys::kStepDamageUp, SaturatedAdd(prefs.ReadInt(keys::kStepDamageUp), stepDamageUp));
+  prefs.WriteInt(keys::kBossHP, SaturatedAdd(prefs.ReadInt(keys::kBossHP), prefs.ReadInt(keys::kStepBoostHp)));
+  prefs.WriteInt(keys::kStepBoostHp, SaturatedAdd(prefs.ReadInt(keys::kStepBoostHp), stepBoostHP));
   CallMethods(keys::kLevelDamage);
 }
 
 void LevelingHero::HpUpHero() {
   if (Prefs().ReadInt(keys::kCoins) < costLeveling) return;
+  platform::PrefBatch batch(Prefs());
   if (HeroController* hero = _heroController.get()) hero->IncreaseHp(stepHpUp);
   CallMethods(keys::kLevelHP);
 }
@@ -113,9 +116,10 @@ void LevelingHero::NumberOfBotsUpHero() {
     return;
   }
   if (prefs.ReadInt(keys::kCoins) < costLeveling) return;
-  prefs.WriteInt(keys::kNumberOfBots, prefs.ReadInt(keys::kNumberOfBots) + stepNumberOfBotsUp);
-  prefs.WriteInt(keys::kBossHP, prefs.ReadInt(keys::kBossHP) + prefs.ReadInt(keys::kStepBoostHp));
-  prefs.WriteInt(keys::kStepBoostHp, prefs.ReadInt(keys::kStepBoostHp) + stepBoostHP);
+  platform::PrefBatch batch(prefs);
+  prefs.WriteInt(keys::kNumberOfBots, SaturatedAdd(prefs.ReadInt(keys::kNumberOfBots), stepNumberOfBotsUp));
+  prefs.WriteInt(keys::kBossHP, SaturatedAdd(prefs.ReadInt(keys::kBossHP), prefs.ReadInt(keys::kStepBoostHp)));
+  prefs.WriteInt(keys::kStepBoostHp, SaturatedAdd(prefs.ReadInt(keys::kStepBoostHp), stepBoostHP));
   CallMethods(keys::kLevelWarrior);
   SpawnBot();
   if (UIController* ui = _uiController.get()) ui->InitializationCoinText();
@@ -134,8 +138,8 @@ void LevelingHero::CallMethods(const std::string& key) {
 
 void LevelingHero::ChangedSave(const std::string& key) {
   platform::PrefStore& prefs = Prefs();
-  prefs.WriteInt(keys::kCoins, prefs.ReadInt(keys::kCoins) - costLeveling);
-  prefs.WriteInt(key, prefs.ReadInt(key) + 1);
+  prefs.WriteInt(keys::kCoins, SaturatedAdd(prefs.ReadInt(keys::kCoins), -static_cast<int64_t>(costLeveling)));
+  prefs.WriteInt(key, SaturatedAdd(prefs.ReadInt(key), 1));
 }
 
 void LevelingHero::SpawnBot() {

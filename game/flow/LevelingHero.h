@@ -31,7 +31,7 @@ class LevelingHero : public platform::Behaviour {
   platform::Ref<platform::TextLabel> descriptionNumberOfBotsUp;
   platform::Ref<platform::TextLabel> levelWarrior;
   int stepNumberOfBotsUp = 1;
-  platform::Ref<platform::SceneObject> botPrefab;
+  platform::TemplateRef botPrefab;
   std::vector<platform::Ref<platform::SceneObject>> botSpawnPlacement;
   std::vector<platform::Ref<platform::Image>> fakeButton;
   platform::Ref<platform::Sprite> noMoneyButton;

@@ -1,5 +1,7 @@
 #include "game/flow/PrefKeys.h"
 
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -19,8 +21,36 @@ void EnsureDefault(platform::PrefStore& prefs, std::string_view key) {
   EnsureDefault(prefs, key, k.defaultValue);
 }
 
+PrefRange RangeOf(std::string_view key) {
+  using namespace keys;
+  FindPrefKey(key);
+  // Indices start at 0 (their upper end is the owner's list); counts and levels as the game
+  // writes them; the switch is on or off. "TutorialEnd" has a meaning for every value.
+  for (const char* k : {kSkinBoss, kCycleSkin, kLevel, kCoins, kDamageArrow, kStepDamageUp, kStepBoostHp}) {
+    if (key == k) return {0, INT32_MAX};
+  }
+  for (const char* k : {kBossHP, kLevelDamage, kLevelHP, kLevelWarrior, kHealthPointHero}) {
+    if (key == k) return {1, INT32_MAX};
+  }
+  if (key == kNumberOfBots) return {0, kMaxNumberOfBots};
+  if (key == kSoundEnable || key == kVibrationEnable) return {0, 1};
+  return {};
+}
+
 void EnsureDefault(platform::PrefStore& prefs, std::string_view key, int32_t value) {
   if (!prefs.HasKey(key)) prefs.WriteInt(key, value);
+  const PrefRange range = RangeOf(key);
+  BringIntoRange(prefs, key, range.min, range.max);
+}
+
+void BringIntoRange(platform::PrefStore& prefs, std::string_view key, int32_t min, int32_t max) {
+  const int32_t value = prefs.ReadInt(key);
+  if (value >= min && value <= max) return;
+  const bool isIndex = key == keys::kSkinBoss || key == keys::kCycleSkin || key == keys::kLevel;
+  const int32_t fixed = isIndex || value < min ? min : max;
+  platform::LogWarning("the saved \"" + std::string(key) + "\" was " + std::to_string(value) + ", outside " +
+                       std::to_string(min) + " to " + std::to_string(max) + "; it is now " + std::to_string(fixed));
+  prefs.WriteInt(key, fixed);
 }
 
 }  // namespace game

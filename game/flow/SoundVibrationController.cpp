@@ -19,6 +19,8 @@ void SoundVibrationController::Initialization() {
 }
 
 void SoundVibrationController::EnableSound() {
+  // Both flags are saved together, so they never differ in the store.
+  platform::PrefBatch batch(Prefs());
   Prefs().WriteInt(keys::kSoundEnable, 1);
   Prefs().WriteInt(keys::kVibrationEnable, 1);
   engine().audio().masterVolume = 1.0f;
@@ -26,6 +28,7 @@ void SoundVibrationController::EnableSound() {
 }
 
 void SoundVibrationController::DisableSound() {
+  platform::PrefBatch batch(Prefs());
   Prefs().WriteInt(keys::kSoundEnable, 0);
   Prefs().WriteInt(keys::kVibrationEnable, 0);
   engine().audio().masterVolume = 0.0f;
@@ -45,6 +48,7 @@ void SoundVibrationController::OnApplicationQuit() {
   // The picture has the last word.
   const auto* image = GetComponent<platform::Image>();
   if (!image) return;
+  platform::PrefBatch batch(Prefs());
   if (image->sprite == soundOff && soundOff) {
     Prefs().WriteInt(keys::kVibrationEnable, 0);
     Prefs().WriteInt(keys::kSoundEnable, 0);

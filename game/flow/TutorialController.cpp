@@ -45,6 +45,7 @@ void TutorialController::StartTutorial() {
   _levelingHero = FindObjectOfType<LevelingHero>();
   _heroMovement = FindObjectOfType<HeroMovement>();
   platform::PrefStore& prefs = Prefs();
+  platform::PrefBatch batch(prefs);
   prefs.WriteInt(keys::kCoins, 50);
   prefs.WriteInt(keys::kDamageArrow, 200);
   prefs.WriteInt(keys::kStepDamageUp, 8);

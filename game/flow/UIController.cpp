@@ -97,15 +97,17 @@ void UIController::CelebrateBots() {
 
 void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
+  // The next level, the next boss and the reward are saved together.
+  platform::PrefBatch batch(Prefs());
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
   Invoke("DelayActionMoney", kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
   platform::SetActive(header, true);
-  Prefs().WriteInt(keys::kSkinBoss, Prefs().ReadInt(keys::kSkinBoss) + 1);
-  // The reward is the player's from here on; the count-up that follows only shows it.
-  Prefs().WriteInt(keys::kCoins, Prefs().ReadInt(keys::kCoins) + kWinReward);
+  Prefs().WriteInt(keys::kSkinBoss, SaturatedAdd(Prefs().ReadInt(keys::kSkinBoss), 1));
+  // The reward is the player's from here on, saved with the advance; the count-up only shows it.
+  Prefs().WriteInt(keys::kCoins, SaturatedAdd(Prefs().ReadInt(keys::kCoins), kWinReward));
 }
 
 void UIController::DelayActionMoney() {
@@ -143,8 +145,9 @@ void UIController::CoinCounterDecrease(int coins, platform::TextLabel* textToCha
 
 platform::Routine UIController::CoinCounerIncreaseCoroutineHeader(int increaseCoin, int stepIncrease) {
   // The store already holds the reward: the header counts up to it from what it was before.
-  const int to = Prefs().ReadInt(keys::kCoins);
-  for (int i = to - increaseCoin; i <= to; i += stepIncrease) {
+  // Counted in 64 bits: near the top of the 32-bit range the count still ends.
+  const int64_t to = Prefs().ReadInt(keys::kCoins);
+  for (int64_t i = to - increaseCoin; i <= to; i += stepIncrease) {
     if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(i);
     co_await platform::Wait(kCounterTick);
   }

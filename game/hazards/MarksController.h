@@ -16,7 +16,7 @@ class BossController;
 class MarksController : public platform::Behaviour {
  public:
   std::vector<OtherSkinsBossParts> otherSkinsBosses;
-  platform::Ref<platform::SceneObject> markPrefab;
+  platform::TemplateRef markPrefab;
   float delayFirstMark = 1.0f;
   float delaySpawmMark = 1.0f;
   platform::Ref<platform::Camera> _camera;

@@ -71,7 +71,7 @@ void ArrowController::GiveDamage(const platform::Contact& other, int multiplierD
 }
 
 void ArrowController::ActionOnGiveDamage(int multiplierDamage, bool isMark) {
-  const int damage = damageArrow * multiplierDamage;
+  const int damage = SaturatedMul(damageArrow, multiplierDamage);
   if (DamageTextBossController* numbers = _damageTextController.get()) numbers->SpawnObject(damage, isMark);
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
 }

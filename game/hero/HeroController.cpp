@@ -207,7 +207,7 @@ void HeroController::RagdollOff() {
 }
 
 void HeroController::IncreaseHp(int increase) {
-  healthPointHero += increase;
+  healthPointHero = SaturatedAdd(healthPointHero, increase);
   InitializationSlider();
   Prefs().WriteInt(keys::kHealthPointHero, healthPointHero);
 }

@@ -34,7 +34,7 @@ class HeroController : public platform::Behaviour {
   platform::Ref<platform::Slider> healthPointSlider;
   int layerMaskToDodge = 0;
   platform::Ref<platform::SceneObject> spawnArrow;
-  platform::Ref<platform::SceneObject> arrowPrefab;
+  platform::TemplateRef arrowPrefab;
   float speedArrow = 30.0f;
   int multiplierDirection = 30;
   std::vector<platform::Ref<platform::RigidBody>> ragdoll;

@@ -20,10 +20,11 @@ struct FieldTraits<Color32> {
     if (!j.is_array() || j.size() != 4) ctx.Fail("expected four channels [r, g, b, a] from 0 to 255");
     uint8_t* channels[4] = {&out.r, &out.g, &out.b, &out.a};
     for (size_t i = 0; i < 4; ++i) {
-      if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255) {
+      int v = 0;
+      if (!j[i].is_number_integer() || !ReadInt32(j[i], v) || v < 0 || v > 255) {
         ctx.Fail("expected four channels [r, g, b, a] from 0 to 255");
       }
-      *channels[i] = static_cast<uint8_t>(j[i].get<int>());
+      *channels[i] = static_cast<uint8_t>(v);
     }
   }
   static void Visit(Color32&, const RefVisitor&) {}

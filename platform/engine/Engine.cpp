@@ -63,6 +63,11 @@ std::unique_ptr<Scene> Engine::BuildScene(int index, std::string& error) {
 
 void Engine::StartScene(std::unique_ptr<Scene> scene, int index) { Replace(std::move(scene), index); }
 
+std::unique_ptr<Scene> Engine::BuildSceneText(std::string_view text, const std::string& label, std::string& error) {
+  std::unique_ptr<Scene> next = NewScene(label);
+  return platform::LoadSceneText(*next, text, label, error) ? std::move(next) : nullptr;
+}
+
 bool Engine::LoadSceneNow(int index, std::string& error) {
   std::unique_ptr<Scene> next = BuildScene(index, error);
   if (!next) return false;

@@ -74,6 +74,9 @@ class Engine final : public SceneHost {
   // caller can look at it first; StartScene then makes it the running scene.
   std::unique_ptr<Scene> BuildScene(int index, std::string& error);
   void StartScene(std::unique_ptr<Scene> scene, int index);
+  // Builds a scene from JSON text without waking it or making it part of the build (tools, the
+  // loader's fuzz target); the label stands for the file in messages.
+  std::unique_ptr<Scene> BuildSceneText(std::string_view text, const std::string& label, std::string& error);
   // Makes JSON text (tests, tools) the one scene of the build and loads it; the label stands for
   // the file in messages. Reloads read the same text again.
   bool LoadSceneText(std::string_view text, const std::string& label, std::string& error);

@@ -224,7 +224,22 @@ bool NavigationSystem::Build() {
   const int nverts = static_cast<int>(g.vertices.size() / 3);
   const int ntris = static_cast<int>(g.triangles.size() / 3);
   rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+  // The scene loader keeps navigation-static objects near the origin; colliders scaled up can
+  // still reach far. A grid beyond this would ask for gigabytes or overflow Recast's counts.
+  constexpr float kMaxExtent = 4000.0f;
+  constexpr int64_t kMaxCells = int64_t{4096} * 4096;
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::fabs(cfg.bmin[i]) <= kMaxExtent && std::fabs(cfg.bmax[i]) <= kMaxExtent) || !(cfg.cs > 0.0f)) {
+      LogError("the navigation area reaches beyond " + std::to_string(static_cast<int>(kMaxExtent)) +
+               " m from the origin; no navigation mesh is built");
+      return false;
+    }
+  }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (static_cast<int64_t>(cfg.width) * cfg.height > kMaxCells) {
+    LogError("the navigation area needs too many cells; no navigation mesh is built");
+    return false;
+  }
 
   RecastParts r;
   r.solid = rcAllocHeightfield();

@@ -44,10 +44,13 @@ struct RefRequest {
   std::string path;
   std::string where;
   RefResolver resolve;
+  // For fields that name a template to clone: the object whose component holds the field.
+  const SceneObject* templateOwner = nullptr;
 };
 
 struct LoadContext {
   std::string where;  // "file: /Object/Path: Class.field" of what is being read
+  const SceneObject* object = nullptr;  // the object whose fields or components are being read
   std::vector<RefRequest> refs;  // resolved once every object exists
   // Extra resolution passes (bindings by name and the like), run after references.
   std::vector<std::function<void(const Scene&)>> deferred;
@@ -71,17 +74,37 @@ struct FieldTraits<bool> {
   static void Visit(bool&, const RefVisitor&) {}
 };
 
+// A whole number that fits an int; a number written beyond 2^63 is unsigned in the JSON and would
+// wrap if read as signed.
+inline bool ReadInt32(const Json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  const auto v = j.get<int64_t>();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// A finite number within the range of F; 1e308 would become infinity in a float.
+template <class F>
+bool ReadFinite(const Json& j, F& out) {
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<F>::max())) return false;
+  out = static_cast<F>(v);
+  return true;
+}
+
 template <>
 struct FieldTraits<int> {
   static void Read(const Json& j, int& out, LoadContext& ctx) {
     if (!j.is_number_integer()) {
       ctx.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
     }
-    const auto v = j.get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-      ctx.Fail("number out of the 32-bit range");
-    }
-    out = static_cast<int>(v);
+    if (!ReadInt32(j, out)) ctx.Fail("number out of the 32-bit range");
   }
   static void Visit(int&, const RefVisitor&) {}
 };
@@ -90,7 +113,7 @@ template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static void Read(const Json& j, F& out, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonTypeName(j));
-    out = j.get<F>();
+    if (!ReadFinite(j, out)) ctx.Fail("number out of the range of this field");
   }
   static void Visit(F&, const RefVisitor&) {}
 };
@@ -117,7 +140,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     for (glm::length_t i = 0; i < N; ++i) {
       const Json& e = j[static_cast<size_t>(i)];
       if (!e.is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-      out[i] = e.get<float>();
+      if (!ReadFinite(e, out[i])) ctx.Fail("number out of the range of this field");
     }
   }
   static void Visit(V&, const RefVisitor&) {}
@@ -162,6 +185,27 @@ struct FieldTraits<Ref<T>> {
     ctx.refs.push_back(RefRequest{&out, j.get<std::string>(), ctx.where, &ResolveRef<T>});
   }
   static void Visit(Ref<T>& ref, const RefVisitor& visit) { visit(ref); }
+};
+
+// A field that names a template to clone. It must name a template root, never a live object or
+// the template the field itself belongs to: cloning either would clone the cloner again.
+class TemplateRef : public Ref<SceneObject> {
+ public:
+  using Ref<SceneObject>::Ref;
+  TemplateRef() = default;
+};
+
+const Object* ResolveTemplate(const Scene& scene, const std::string& path, std::string& problem);
+
+template <>
+struct FieldTraits<TemplateRef> {
+  static void Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
+    out = TemplateRef();
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.Fail(std::string("expected the name of a template, got ") + JsonTypeName(j));
+    ctx.refs.push_back(RefRequest{&out, j.get<std::string>(), ctx.where, &ResolveTemplate, ctx.object});
+  }
+  static void Visit(TemplateRef& ref, const RefVisitor& visit) { visit(ref); }
 };
 
 template <class E>

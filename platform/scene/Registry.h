@@ -38,11 +38,21 @@ enum class ArgumentKind { None, Bool, Int, Float, String, Vector2 };
 template <>
 struct FieldTraits<CallArgument> {
   static void Read(const Json& j, CallArgument& out, LoadContext& ctx) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else ctx.Fail("an argument is true/false, a number or a string");
+    if (j.is_boolean()) {
+      out = j.get<bool>();
+    } else if (j.is_number_integer()) {
+      int v = 0;
+      if (!ReadInt32(j, v)) ctx.Fail("number out of the 32-bit range");
+      out = v;
+    } else if (j.is_number()) {
+      float v = 0;
+      if (!ReadFinite(j, v)) ctx.Fail("number out of the range of this field");
+      out = v;
+    } else if (j.is_string()) {
+      out = j.get<std::string>();
+    } else {
+      ctx.Fail("an argument is true/false, a number or a string");
+    }
   }
   static void Visit(CallArgument&, const RefVisitor&) {}
 };

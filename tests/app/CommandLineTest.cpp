@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "platform/prefs/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +23,9 @@ struct Result {
 };
 
 // Runs the built binary with arguments (each quoted by the caller's choice of plain words).
-Result RunGame(const std::string& args) {
+Result RunGame(const std::string& args, const std::string& prefix = "") {
   const std::string errFile = ::testing::TempDir() + "archer-stderr-" + std::to_string(::getpid());
-  const std::string command = std::string(ARCHER_BINARY) + " " + args + " 2>" + errFile;
+  const std::string command = prefix + std::string(ARCHER_BINARY) + " " + args + " 2>" + errFile;
   Result r;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -58,13 +61,92 @@ TEST_F(CommandLine, AHeadlessRunDumpsTheStoreAsJson) {
 }
 
 TEST_F(CommandLine, BadFlagsExitTwoWithTheUsage) {
-  for (const char* args : {"--no-such-flag", "--frames minus", "--frames -3", "--seed"}) {
+  for (const char* args : {"--no-such-flag", "--frames minus", "--frames -3", "--seed",
+                           // A seed never wraps, and a run is at most 2^31 frames.
+                           "--seed -1", "--seed 18446744073709551616", "--seed 1000000000000000000000000000000",
+                           "--seed 12x", "--frames 2147483649", "--frames 9223372036854775807"}) {
     const Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
   }
   EXPECT_EQ(RunGame("--help").code, 0);
   EXPECT_NE(RunGame("--version").out.find("archer-arena"), std::string::npos);
+}
+
+TEST_F(CommandLine, TheLargestSeedAndFrameCountAreTaken) {
+  EXPECT_EQ(RunGame("--headless --frames 2 --seed 18446744073709551615 --prefs " + prefs).code, 0);
+  EXPECT_EQ(RunGame("--headless --frames 0 --prefs " + prefs).code, 0);
+}
+
+// Inputs that cannot be used stop the run at once with exit 1 and a message naming them; none is
+// read without bound, and no store is renamed.
+struct RefusedInput {
+  const char* name;
+  std::function<std::string(const fs::path& dir, const std::string& prefs)> args;
+  std::vector<std::string> mentions;
+};
+
+TEST_F(CommandLine, UnusableInputsExitOneWithTheReason) {
+  std::unique_ptr<platform::SqlitePrefStore> held;
+  const RefusedInput cases[] = {
+      {"SceneIsAFolder", [](const fs::path& d, const std::string& p) { return "--scene " + d.string() + " --prefs " + p; },
+       {"is a directory"}},
+      {"SceneIsADevice", [](const fs::path&, const std::string& p) { return "--scene /dev/zero --prefs " + p; },
+       {"/dev/zero", "not a regular file"}},
+      {"InputIsAFolder", [](const fs::path& d, const std::string& p) { return "--input " + d.string() + " --prefs " + p; },
+       {"is a directory"}},
+      {"InputIsADevice", [](const fs::path&, const std::string& p) { return "--input /dev/zero --prefs " + p; },
+       {"/dev/zero", "not a regular file"}},
+      {"StoreIsAFolder",
+       [](const fs::path& d, const std::string&) {
+         fs::create_directories(d / "store" / "kept");
+         return "--prefs " + (d / "store").string();
+       },
+       {"store", "is a directory"}},
+      {"StoreIsADevice", [](const fs::path&, const std::string&) { return std::string("--prefs /dev/null"); },
+       {"/dev/null", "not a regular file"}},
+      {"StoreInUse",
+       [&held](const fs::path&, const std::string& p) {
+         std::string error;
+         held = platform::SqlitePrefStore::Open(p, error);
+         return "--prefs " + p;
+       },
+       {"in use"}},
+      {"ScreenshotIntoAMissingFolder",
+       [](const fs::path& d, const std::string& p) {
+         return "--frames 1 --prefs " + p + " --screenshot " + (d / "missing" / "shot.png").string();
+       },
+       {"missing", "no folder"}},
+  };
+  for (const RefusedInput& c : cases) {
+    // The screenshot needs the window; its folder is checked before one opens.
+    const bool windowed = std::string(c.name) == "ScreenshotIntoAMissingFolder";
+    const Result r = RunGame(c.args(dir, prefs) + (windowed ? "" : " --headless --frames 5"));
+    EXPECT_EQ(r.code, 1) << c.name << "\n" << r.err;
+    for (const std::string& m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << c.name << ": " << r.err;
+    held.reset();
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "store" / "kept"));
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos);
+}
+
+// A disk that fills during play: one notice, the run goes on, and it ends with exit 1. The store
+// left behind opens as it is.
+TEST_F(CommandLine, ADiskThatFillsDuringPlayEndsWithExitOne) {
+  if (std::system("command -v prlimit >/dev/null") != 0) GTEST_SKIP() << "prlimit is missing";
+  // Writes past 20 kB fail as on a full disk (and the signal for it is ignored).
+  const Result r = RunGame("--headless --frames 300 --seed 1 --prefs " + prefs,
+                           "trap '' XFSZ; exec prlimit --fsize=20000 ");
+  EXPECT_EQ(r.code, 1) << r.err;
+  size_t notices = 0;
+  for (size_t at = r.err.find("archer-arena: progress cannot be saved"); at != std::string::npos;
+       at = r.err.find("archer-arena: progress cannot be saved", at + 1)) {
+    ++notices;
+  }
+  EXPECT_EQ(notices, 1u) << r.err;
+  const Result again = RunGame("--headless --frames 3 --prefs " + prefs + " --dump-prefs");
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.err.find("moved"), std::string::npos) << again.err;
 }
 
 TEST_F(CommandLine, ABrokenSceneExitsOneNamingTheFileAndPlace) {

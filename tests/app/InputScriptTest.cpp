@@ -65,6 +65,15 @@ TEST(InputScript, ABadLineIsReportedWithItsNumber) {
       {"{\"frame\": 1, \"tap\": 3}\n", "s.jsonl:1:"},
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": -1}\n", "s.jsonl:1:"},
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": \"left\"}\n", "s.jsonl:1:"},
+      // Numbers beyond their type: a frame past 2^63, pixels beyond any screen or a float.
+      {"{\"frame\": 18446744073709551615, \"click\": \"/A\"}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e308, \"y\": 2}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1e400}\n", "s.jsonl:1:"},
+      // The header comes first, once, with a sensible size.
+      {"{\"screen\": [0, 960]}\n", "s.jsonl:1:"},
+      {"{\"screen\": [540, 100000]}\n", "s.jsonl:1:"},
+      {"{\"screen\": [540, 960], \"frame\": 1}\n", "s.jsonl:1:"},
+      {"{\"frame\": 1, \"click\": \"/A\"}\n{\"screen\": [540, 960]}\n", "s.jsonl:2:"},
   };
   for (const Case& c : cases) {
     app::InputScript script;
@@ -72,6 +81,19 @@ TEST(InputScript, ABadLineIsReportedWithItsNumber) {
     EXPECT_FALSE(script.Parse(c.text, "s.jsonl", error)) << c.text;
     EXPECT_EQ(error.rfind(c.mention, 0), 0u) << error;
   }
+}
+
+TEST(InputScript, ARecordingsHeaderNamesItsScreen) {
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("\n{\"screen\": [1080, 1920]}\n{\"frame\": 2, \"click\": \"/A\"}\n", "s.jsonl", error)) << error;
+  ASSERT_TRUE(script.screen());
+  EXPECT_EQ(script.screen()->width, 1080);
+  EXPECT_EQ(script.screen()->height, 1920);
+  ASSERT_EQ(script.lines().size(), 1u);
+  EXPECT_EQ(script.lines()[0].lineNumber, 3);
+  ASSERT_TRUE(script.Parse("{\"frame\": 2, \"click\": \"/A\"}\n", "s.jsonl", error)) << error;
+  EXPECT_FALSE(script.screen());
 }
 
 TEST(InputScript, AClickOnAMissingObjectStopsTheRunBeforeItStarts) {

@@ -79,7 +79,10 @@ TEST_F(Shop, AFreshInstallWritesItsDefaultsShowsTheLabelsAndSpawnsTenWarriors) {
 TEST_F(Shop, TwoDamageUpgradesFollowTheArithmetic) {
   world.prefs.WriteInt("Coins", 100);
   Start();
+  const int commits = world.prefs.commitCount();
   shop->DamageUpHero();
+  // The six keys of a purchase are saved together.
+  EXPECT_EQ(world.prefs.commitCount(), commits + 1);
   EXPECT_EQ(Text("/UI/Damage"), "+10 Damage");
   shop->DamageUpHero();
   EXPECT_EQ(Pref("DamageArrow"), 218);
@@ -99,7 +102,9 @@ TEST_F(Shop, TwoDamageUpgradesFollowTheArithmetic) {
 TEST_F(Shop, TheHealthUpgradeLeavesTheBossAlone) {
   Start();
   world.Step();
+  const int commits = world.prefs.commitCount();
   shop->HpUpHero();
+  EXPECT_EQ(world.prefs.commitCount(), commits + 1);
   EXPECT_EQ(Pref("HealthPointHero"), 120);
   EXPECT_EQ(Pref("BossHP"), 7200);
   EXPECT_EQ(Pref("StepBoostHp"), 163);
@@ -109,7 +114,9 @@ TEST_F(Shop, TheHealthUpgradeLeavesTheBossAlone) {
 TEST_F(Shop, AWarriorPurchaseSpawnsOneAtTheNextPointUntilTheCap) {
   world.prefs.WriteInt("Coins", 500);
   Start();
+  const int commits = world.prefs.commitCount();
   shop->NumberOfBotsUpHero();
+  EXPECT_EQ(world.prefs.commitCount(), commits + 1);
   EXPECT_EQ(Pref("NumberOfBots"), 11);
   EXPECT_EQ(world.scene().Find("/Spawns/P10")->childCount(), 1);
   EXPECT_EQ(Warriors(), 11);

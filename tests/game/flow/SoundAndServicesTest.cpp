@@ -45,7 +45,10 @@ TEST_F(Switch, AFreshInstallTurnsBothOnAndOneTapTurnsBothOff) {
   EXPECT_EQ(world.prefs.ReadInt("VibrationEnable"), 1);
   EXPECT_EQ(image->sprite.get(), world.scene().FindAsset("On"));
   EXPECT_EQ(world.engine.audio().masterVolume, 1.0f);
+  const int commits = world.prefs.commitCount();
   Tap();
+  // Both flags in one commit: a crash cannot leave them unequal.
+  EXPECT_EQ(world.prefs.commitCount(), commits + 1);
   EXPECT_EQ(world.prefs.ReadInt("SoundEnable"), 0);
   EXPECT_EQ(world.prefs.ReadInt("VibrationEnable"), 0);
   EXPECT_EQ(image->sprite.get(), world.scene().FindAsset("Off"));

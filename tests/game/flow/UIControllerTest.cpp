@@ -45,7 +45,10 @@ TEST_F(Flow, TheWinPaysTheRewardOnceWithBothCountersInStep) {
   EXPECT_FALSE(Shown("/Spells"));
   world.Step(119);
   EXPECT_FALSE(Shown("/UI/Win"));
+  const int commits = world.prefs.commitCount();
   world.Step();  // 2 s: the win window
+  // The next boss and the next level are saved together.
+  EXPECT_EQ(world.prefs.commitCount(), commits + 1);
   EXPECT_TRUE(Shown("/UI/Win"));
   EXPECT_TRUE(Shown("/UI/Win/CoinPicture"));
   EXPECT_TRUE(Shown("/UI/Header"));

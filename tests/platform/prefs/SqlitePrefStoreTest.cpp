@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SqliteStore : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) / ("prefs-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -124,6 +125,7 @@ TEST_P(CorruptStore, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), before);
   EXPECT_NE(warning.find(path), std::string::npos) << warning;
   EXPECT_NE(warning.find(moved[0].string()), std::string::npos) << warning;
+  store.reset();
   EXPECT_EQ(Open()->ReadInt("Coins"), 50);
 }
 
@@ -136,8 +138,156 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"TextValue",
                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                     "INSERT INTO prefs VALUES('Coins', 'lots');",
-                    true}),
+                    true},
+        // Every save would fail on a table that has the columns but not the key.
+        CorruptCase{"NoPrimaryKey", "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL);", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct RefusedCase {
+  const char* name;
+  // Makes the situation; returns the path to open (empty: the fixture's path) or "skip".
+  std::function<std::string(SqliteStore&, std::vector<std::unique_ptr<SqlitePrefStore>>& holders)> make;
+  const char* cause;
+  bool asAnotherUser = false;  // file permissions do not bind the superuser: open as nobody
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedStore : public SqliteStore, public ::testing::WithParamInterface<RefusedCase> {};
+
+// A store that is busy, unreadable or unwritable, or a path that is no file, is left exactly as it
+// is: the open fails naming the file and the cause, and nothing is moved aside.
+TEST_P(RefusedStore, FailsNamingTheFileAndTheCauseAndRenamesNothing) {
+  std::vector<std::unique_ptr<SqlitePrefStore>> holders;
+  std::string target = GetParam().make(*this, holders);
+  if (target.empty()) target = path;
+  // The superuser's own directories must let nobody in.
+  if (GetParam().asAnotherUser) {
+    for (fs::path p = fs::path(path).parent_path(); p != p.root_path(); p = p.parent_path()) {
+      if (p == fs::path(path).parent_path() && GetParam().name == std::string("UnwritableFolder")) continue;
+      fs::permissions(p, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    }
+  }
+  const bool existed = fs::exists(target);
+  const auto before = existed ? fs::status(target).type() : fs::file_type::not_found;
+  std::string error;
+  if (GetParam().asAnotherUser && ::geteuid() == 0) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
+      std::string childError;
+      const bool opened = SqlitePrefStore::Open(target, childError) != nullptr;
+      if (::write(fds[1], childError.data(), childError.size()) < 0) _exit(4);
+      _exit(opened ? 1 : 0);
+    }
+    ::close(fds[1]);
+    char buf[512];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store opened, or the child could not drop to nobody";
+  } else {
+    EXPECT_EQ(SqlitePrefStore::Open(target, error), nullptr);
+  }
+  EXPECT_NE(error.find(target), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().cause), std::string::npos) << error;
+  EXPECT_EQ(fs::exists(target), existed);
+  if (existed) {
+    EXPECT_EQ(fs::status(target).type(), before);
+  }
+  if (fs::exists(fs::path(path).parent_path())) {
+    EXPECT_TRUE(MovedAside().empty());
+  }
+  holders.clear();
+  if (target == path && fs::is_regular_file(path)) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(fs::path(path).parent_path(), fs::perms::all);
+    EXPECT_EQ(Open()->ReadInt("Coins"), 7);
+  }
+}
+
+std::string Seeded(SqliteStore& t) {
+  t.Open()->WriteInt("Coins", 7);
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedStore,
+    ::testing::Values(
+        RefusedCase{"HeldByAnotherGame",
+                    [](SqliteStore& f, auto& holders) {
+                      Seeded(f);
+                      std::string error;
+                      holders.push_back(SqlitePrefStore::Open(f.path, error));
+                      return std::string();
+                    },
+                    "in use"},
+        RefusedCase{"Directory",
+                    [](SqliteStore& f, auto&) {
+                      fs::create_directories(fs::path(f.path) / "inside");
+                      return std::string();
+                    },
+                    "is a directory"},
+        RefusedCase{"Device", [](SqliteStore&, auto&) { return std::string("/dev/null"); }, "not a regular file"},
+        RefusedCase{"Unwritable",
+                    [](SqliteStore& f, auto&) {
+                      Seeded(f);
+                      fs::permissions(f.path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                      return std::string();
+                    },
+                    "cannot be written", true},
+        RefusedCase{"Unreadable",
+                    [](SqliteStore& f, auto&) {
+                      Seeded(f);
+                      fs::permissions(f.path, fs::perms::none);
+                      return std::string();
+                    },
+                    "cannot be opened", true},
+        RefusedCase{"UnwritableFolder",
+                    [](SqliteStore& f, auto&) {
+                      Seeded(f);
+                      const auto folder = fs::path(f.path).parent_path();
+                      fs::permissions(f.path, fs::perms::all);
+                      fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+                      return std::string();
+                    },
+                    "cannot be written", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Both writes of a batch reach the file, or neither does, even when the process dies between them.
+TEST_F(SqliteStore, ABatchCutShortByAKillLeavesNoneOfItsWrites) {
+  Open()->WriteInt("SoundEnable", 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string error;
+    auto store = SqlitePrefStore::Open(path, error);
+    if (store) {
+      {
+        platform::PrefBatch batch(*store);
+        store->WriteInt("SoundEnable", 0);
+        store->WriteInt("VibrationEnable", 0);
+      }
+      platform::PrefBatch open(*store);
+      store->WriteInt("SoundEnable", 1);
+      ::kill(::getpid(), SIGKILL);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto store = Open();
+  EXPECT_EQ(store->ReadInt("SoundEnable"), 0);
+  EXPECT_EQ(store->ReadInt("VibrationEnable"), 0);
+  EXPECT_TRUE(MovedAside().empty());
+}
 
 TEST_F(SqliteStore, AnEmptyFileIsAFreshStore) {
   fs::create_directories(fs::path(path).parent_path());

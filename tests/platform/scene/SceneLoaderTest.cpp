@@ -34,6 +34,7 @@ class Configured : public Behaviour {
   std::vector<int> steps;
   std::vector<Reward> rewards;
   Ref<Recorder> recorder;
+  TemplateRef spawn;
   static void Describe(ClassBuilder<Configured>& c) {
     c.Field("count", &Configured::count)
         .Field("speed", &Configured::speed)
@@ -44,7 +45,8 @@ class Configured : public Behaviour {
         .Field("turn", &Configured::turn)
         .Field("steps", &Configured::steps)
         .Field("rewards", &Configured::rewards)
-        .Field("recorder", &Configured::recorder);
+        .Field("recorder", &Configured::recorder)
+        .Field("spawn", &Configured::spawn);
   }
 };
 
@@ -96,9 +98,17 @@ TEST_F(SceneLoader, BuildsObjectsComponentsFieldsAndReferences) {
   EXPECT_FALSE(c->enabled());
 }
 
+// Objects each the only child of the one before, depth of them.
+std::string Chain(int depth) {
+  std::string json = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json + "]}";
+}
+
 struct BrokenCase {
   const char* name;
-  const char* json;
+  std::string json;
   std::vector<std::string> mustMention;
   friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -147,8 +157,58 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 32}]})", {"/A", "layer", "0 to 31"}},
         BrokenCase{"UnknownObjectField", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "colour"}},
         BrokenCase{"UnknownSection", R"({"objcts": []})", {"test.json", "objcts"}},
-        BrokenCase{"NamelessObject", R"({"objects": [{"layer": 1}]})", {"objects[0]", "name"}}),
+        BrokenCase{"NamelessObject", R"({"objects": [{"layer": 1}]})", {"objects[0]", "name"}},
+        // Values outside what the field's type can hold.
+        BrokenCase{"NumberBeyondADouble",
+                   "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"class\": \"Configured\", \"speed\": 1e400}]}]}",
+                   {"test.json:2:", "1e400"}},
+        BrokenCase{"WholeNumberBeyond64Bits",
+                   R"({"objects": [{"name": "A", "components": [{"class": "Configured", "count": 18446744073709551615}]}]})",
+                   {"test.json", "/A", "Configured.count", "32-bit"}},
+        BrokenCase{"WholeNumberListBeyond32Bits",
+                   R"({"objects": [{"name": "A", "components": [{"class": "Configured", "steps": [1, 4294967297]}]}]})",
+                   {"/A", "Configured.steps[1]", "32-bit"}},
+        BrokenCase{"FloatBeyondAFloat",
+                   R"({"objects": [{"name": "A", "components": [{"class": "Configured", "speed": 1e308}]}]})",
+                   {"/A", "Configured.speed", "range"}},
+        BrokenCase{"VectorBeyondAFloat",
+                   R"({"objects": [{"name": "A", "components": [{"class": "Configured", "offset": [0, -1e39, 0]}]}]})",
+                   {"/A", "Configured.offset", "range"}},
+        BrokenCase{"PositionOutOfReach", R"({"objects": [{"name": "A", "position": [0, 0, -2147483648]}]})",
+                   {"test.json", "/A", "position", "at most"}},
+        BrokenCase{"OutsideTheNavigationArea",
+                   R"({"objects": [{"name": "A", "children": [{"name": "Ground", "navigationStatic": true, "position": [0, 0, 2500]}]}]})",
+                   {"test.json", "/A/Ground", "navigationStatic", "navigation area"}},
+        // Template fields name templates; anything else would have cloning clone the cloner.
+        BrokenCase{"TemplateFieldNamingALiveObject",
+                   R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"class": "Configured", "spawn": "/A"}]}]}]})",
+                   {"test.json", "/A/B", "Configured.spawn", "live object"}},
+        BrokenCase{"TemplateFieldNamingItsOwnTemplate",
+                   R"({"templates": [{"name": "T", "children": [{"name": "C", "components": [{"class": "Configured", "spawn": "T"}]}]}]})",
+                   {"test.json", "T/C", "Configured.spawn", "belongs to"}},
+        BrokenCase{"TemplateFieldNamingInsideATemplate",
+                   R"({"templates": [{"name": "T", "children": [{"name": "C"}]}],
+                       "objects": [{"name": "A", "components": [{"class": "Configured", "spawn": "T/C"}]}]})",
+                   {"/A", "Configured.spawn", "whole template"}},
+        BrokenCase{"TemplatesCloningEachOther",
+                   R"({"templates": [{"name": "T", "components": [{"class": "Configured", "spawn": "U"}]},
+                                     {"name": "U", "components": [{"class": "Configured", "spawn": "T"}]}]})",
+                   {"test.json", "Configured.spawn", "again"}},
+        // Nesting is bounded: objects 64 deep, the JSON a little deeper.
+        BrokenCase{"ObjectsNestedTooDeep", Chain(65), {"test.json", "nest at most 64"}},
+        BrokenCase{"ThirtyThousandNestedObjects", Chain(30000), {"test.json", "nest deeper"}},
+        BrokenCase{"JsonNestedTooDeep",
+                   R"({"objects": [{"name": "A", "components": [{"class": "Configured", "steps": )" + std::string(300, '[') +
+                       std::string(300, ']') + "}]}]}",
+                   {"test.json", "nest deeper"}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SceneLoader, ObjectsSixtyFourDeepLoad) {
+  ASSERT_TRUE(world.Load(Chain(64))) << world.lastError;
+  std::string path;
+  for (int i = 0; i < 64; ++i) path += "/N";
+  EXPECT_NE(world.scene().Find(path), nullptr);
+}
 
 TEST_F(SceneLoader, AMissingFileIsReportedAndALoadByIndexHappensAtTheEndOfTheFrame) {
   const std::string path = ::testing::TempDir() + "scene-loader-test.json";
