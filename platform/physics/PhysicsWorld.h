@@ -7,6 +7,9 @@
 // collider's object and on its rigid body's object; triggers report entries only. A collider that
 // is disabled, removed or destroyed while touching gives its partners an exit.
 //
+// Screen-point rays through the main camera: ScreenRaycast in platform/engine/ScreenRaycast.h
+// (physics knows no cameras). The machinery is in PhysicsInternal.h.
+//
 // Scene file section: "physics": {"gravity": [0, -9.81, 0], "ignoreLayerCollisions": [[8, 9]]}
 #pragma once
 
@@ -15,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Camera.h"
+#include "platform/core/Ray.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
@@ -53,8 +56,6 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int32_t layerMask);
   // The nearest collider along a ray within maxDistance whose layer is in layerMask.
   bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHit& hit);
-  // The ray from the main camera through a screen point, cast as above.
-  bool ScreenRaycast(Vec2 screen, float maxDistance, int32_t layerMask, RaycastHit& hit);
 
   // Called by colliders and bodies when they join or leave the world or change kind.
   void ColliderChanged(Collider& collider, bool present);

@@ -3,15 +3,11 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Ray.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 
 namespace platform {
-
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-};
 
 class Camera : public Behaviour {
  public:

@@ -1,0 +1,203 @@
+// The machinery behind PhysicsWorld, shared by the physics sources and reachable by tests; game
+// code includes PhysicsWorld.h, RigidBody.h and Collider.h only.
+//
+// Index of the sources:
+//   PhysicsWorld.cpp  the world: set-up, layers, scene section, keeping Bullet in line with the
+//                     present bodies and colliders, the step, transforms in and out, queries
+//   RigidBody.cpp     the rigid body component and its Bullet body (mass, inertia, flags)
+//   Collider.cpp      the collider component and the Bullet object of a collider on its own
+//   Shapes.cpp        the colliders' Bullet shapes, compounds, bounds and inertia of shapes
+//   Contacts.cpp      the pair table, enter/stay/exit with hysteresis, event records, delivery
+//   Sweeps.cpp        fast bodies and moving triggers swept from their last place to their new
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+class Scene;
+class SceneObject;
+
+namespace physics {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// An object's world position and rotation as a Bullet transform.
+btTransform WorldPose(const SceneObject& o);
+
+// One object in the Bullet world: a rigid body with the colliders that move with it, or one
+// fixed or trigger collider. Shapes are always compounds, so collider centres and child objects
+// sit at their place within it.
+struct Proxy {
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::vector<Collider*> colliders;  // by child index
+  std::vector<Collider*> triggers;   // a body's triggers: no part of its shape, but of its inertia
+  // A body with no solid collider (its colliders are triggers) still needs a shape to move.
+  std::unique_ptr<btSphereShape> placeholder;
+  RigidBody* body = nullptr;
+  SceneObject* owner = nullptr;  // the body's object, or the collider's
+  bool trigger = false;
+  btVector3 lastPosition{0, 0, 0};
+  std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
+
+  // A single centred convex shape goes in as it is (Bullet's continuous collision needs a convex
+  // shape); anything else as the compound.
+  btCollisionShape* Shape() const;
+
+  Collider* ColliderAt(int index) const {
+    if (colliders.size() == 1) return colliders[0];
+    return index >= 0 && static_cast<size_t>(index) < colliders.size() ? colliders[static_cast<size_t>(index)] : nullptr;
+  }
+};
+
+inline Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+
+// ---------------------------------------------------------------- shapes (Shapes.cpp)
+
+// A shape at its place within a body.
+struct MassPart {
+  const btCollisionShape* shape;
+  btTransform pose;
+};
+
+// The bounds of a shape in its own axes.
+void ShapeBounds(const btCollisionShape& shape, btVector3& lo, btVector3& hi);
+// The inertia about a body's origin of a mass spread over shapes.
+btVector3 CombinedInertia(const std::vector<MassPart>& parts, float mass);
+// Child transform of a collider within a proxy whose origin is the owner's world pose.
+btTransform LocalPose(const Collider& c, const SceneObject& owner);
+// Fills the proxy's compound with one child shape per collider.
+void BuildShape(Proxy& p, bool moving);
+
+// ---------------------------------------------------------------- contacts (Contacts.cpp)
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+// One collider of a pair, as ids: the collider, its own object, its rigid body's object when it
+// has one (the party it speaks for in events, else its own object), and that party's layer, all
+// taken when the pair began.
+struct ContactSide {
+  Ref<Collider> collider;
+  Ref<SceneObject> object;
+  Ref<SceneObject> bodyObject;
+  int layer = 0;
+
+  const Ref<SceneObject>& party() const { return bodyObject.IsSet() ? bodyObject : object; }
+};
+
+struct PairState {
+  ContactSide a, b;  // a has the lower physics id
+  bool trigger = false;
+  bool touching = false;
+  bool seen = false;      // has manifold points this step
+  bool reached = false;   // a point at distance <= 0 this step
+  Vec3 point{0.0f}, normal{0.0f};
+};
+
+enum class EventKind { Enter, Stay, Exit, TriggerEnter };
+
+// A contact event: a small transient record of ids, made after the step and resolved to its
+// receivers only when delivered. A receiver freed or destroyed by then (even by an earlier event
+// of the same delivery) is skipped.
+struct ContactEvent {
+  EventKind kind;
+  ContactSide a, b;
+  Vec3 point, normal;  // normal as seen from a
+};
+
+// The pair table and the events of a step.
+struct Contacts {
+  std::map<PairKey, PairState> pairs;
+  std::vector<ContactEvent> exits;   // pairs that ended this step or when a collider left
+  std::vector<ContactEvent> events;  // this step's enter, stay and trigger events, in pair order
+  std::vector<ContactEvent> delivering;  // reused by Deliver
+
+  // The pair of two colliders, made when they first meet; marks it seen this step.
+  PairState& Touch(Collider* a, Collider* b);
+  // Reads the contact points Bullet found this step into the pair table.
+  void ScanManifolds(btCollisionDispatcher& dispatcher);
+  // Ends the pairs of a collider that leaves the world (their exits go out with the next step).
+  void ExitPairsOf(const Collider& c);
+  // Decides who enters, stays and exits, from what was seen this step.
+  void Gather();
+  // Calls the receivers' hooks: exits first, then this step's events in order.
+  void Deliver();
+  size_t TouchingCount() const;
+};
+
+// ---------------------------------------------------------------- the world (PhysicsWorld.cpp)
+
+// Lets two objects meet only when the collision matrix allows their layers to.
+class LayerFilter : public btOverlapFilterCallback {
+ public:
+  explicit LayerFilter(const std::array<uint32_t, kLayerCount>& matrix) : matrix_(matrix) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  const std::array<uint32_t, kLayerCount>& matrix_;
+};
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& s);
+  ~Impl();
+
+  Scene& scene;
+  std::array<uint32_t, kLayerCount> matrix{};
+  physics::LayerFilter filter;
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  uint64_t nextId = 1;
+  std::vector<Collider*> colliders;  // present colliders, in order of joining
+  std::vector<RigidBody*> bodies;
+  std::unordered_map<const Component*, std::unique_ptr<physics::Proxy>> proxies;  // by body or standalone collider
+  physics::Contacts contacts;
+
+  bool Present(const RigidBody* b) const;
+  RigidBody* BodyFor(const Collider& c) const;
+
+  void AddToWorld(physics::Proxy& p);
+  void RemoveFromWorld(physics::Proxy& p);
+  void DropProxy(const Component* key);
+  // Brings the Bullet objects in line with the present bodies and colliders.
+  void Sync();
+
+  // RigidBody.cpp
+  btVector3 BodyInertia(const physics::Proxy& p);
+  void ApplyBodySettings(physics::Proxy& p);
+  void MakeBodyProxy(RigidBody& b, std::vector<Collider*> children, std::vector<Collider*> triggers);
+  // Collider.cpp
+  void MakeColliderProxy(Collider& c);
+
+  void SyncTransformsIn(float dt);
+  void SyncTransformsOut();
+  // Sweeps.cpp
+  void SweepFastMovers();
+};
+
+}  // namespace platform
