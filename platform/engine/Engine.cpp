@@ -1,12 +1,16 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/SocialService.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform {
 
@@ -36,6 +40,8 @@ void Engine::Replace(std::unique_ptr<Scene> next, int index) {
   if (scene_) scene_->Teardown();
   scene_ = std::move(next);
   activeIndex_ = index;
+  parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(),
+                 scene_->GetSystem<NavigationSystem>(), scene_->GetSystem<AnimationSystem>()};
   scene_->Begin();
 }
 
@@ -83,6 +89,15 @@ bool Engine::LoadSceneText(std::string_view text, const std::string& label, std:
   return true;
 }
 
+template <class Hook>
+void Engine::ForOtherSystems(Hook hook) {
+  for (const auto& s : scene_->systems()) {
+    SceneSystem* system = s.get();
+    if (system == parts_.events || system == parts_.physics || system == parts_.navigation || system == parts_.animation) continue;
+    hook(*system);
+  }
+}
+
 void Engine::Step(float unscaledDeltaTime) {
   // 1. time
   time_.frameCount += 1;
@@ -92,9 +107,10 @@ void Engine::Step(float unscaledDeltaTime) {
   time_.time += time_.deltaTime;
   Scene& scene = *scene_;
 
-  // 2. input
+  // 2. input: the pointer, then the widgets' events
   input_.BeginFrame();
-  for (const auto& s : scene.systems()) s->ReadInput();
+  if (parts_.events) parts_.events->ReadInput();
+  ForOtherSystems([](SceneSystem& s) { s.ReadInput(); });
 
   // 3. first-frame hooks
   scene.RunStarts();
@@ -104,7 +120,8 @@ void Engine::Step(float unscaledDeltaTime) {
   int steps = 0;
   while (fixedAccumulator_ + kTimerEpsilon >= time_.fixedDeltaTime && steps < maxFixedStepsPerFrame) {
     scene.RunFixedUpdate();
-    for (const auto& s : scene.systems()) s->FixedStep(time_.fixedDeltaTime);
+    if (parts_.physics) parts_.physics->FixedStep(time_.fixedDeltaTime);  // the step, then contact events
+    ForOtherSystems([&](SceneSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     ++steps;
@@ -113,21 +130,23 @@ void Engine::Step(float unscaledDeltaTime) {
   if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > time_.fixedDeltaTime) fixedAccumulator_ = 0.0;
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-  // 5. per-frame hooks
+  // 5. per-frame hooks, then the agents move by the frame time
   scene.RunUpdate();
-  for (const auto& s : scene.systems()) s->AfterUpdate(time_.deltaTime);
+  if (parts_.navigation) parts_.navigation->AfterUpdate(time_.deltaTime);
+  ForOtherSystems([&](SceneSystem& s) { s.AfterUpdate(time_.deltaTime); });
 
   // 6. timers and routines
   scene.RunTimers();
 
-  // 7. animation
-  for (const auto& s : scene.systems()) s->Animate(time_.deltaTime);
+  // 7. animation: state machines advance, clip events call their operations
+  if (parts_.animation) parts_.animation->Animate(time_.deltaTime);
+  ForOtherSystems([&](SceneSystem& s) { s.Animate(time_.deltaTime); });
 
   // 8. late hooks
   scene.RunLateUpdate();
 
   // 9. render
-  for (const auto& s : scene.systems()) s->Render();
+  ForOtherSystems([](SceneSystem& s) { s.Render(); });
   if (renderer_) renderer_->Draw(scene, input_.screenWidth(), input_.screenHeight());
 
   // 10. end of frame

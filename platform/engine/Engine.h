@@ -26,7 +26,12 @@
 
 namespace platform {
 
+class AnimationSystem;
 class Analytics;
+class EventSystem;
+class NavigationSystem;
+class PhysicsWorld;
+class SceneSystem;
 class Haptics;
 class PrefStore;
 class SocialService;
@@ -96,6 +101,18 @@ class Engine final : public SceneHost {
  private:
   std::unique_ptr<Scene> NewScene(std::string file);
   void Replace(std::unique_ptr<Scene> next, int index);
+  // Systems a tool or a test added to the scene get the same frame hooks after the engine's own.
+  template <class Hook>
+  void ForOtherSystems(Hook hook);
+
+  // The running scene's engine parts, each called by name at its place in the frame.
+  struct Parts {
+    EventSystem* events = nullptr;
+    PhysicsWorld* physics = nullptr;
+    NavigationSystem* navigation = nullptr;
+    AnimationSystem* animation = nullptr;
+  };
+  Parts parts_;
 
   const Registry* registry_;
   PrefStore* prefs_;

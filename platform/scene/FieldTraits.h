@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Color32.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -280,6 +281,23 @@ struct FieldTraits<R> {
   static void Visit(R& record, const RefVisitor& visit) {
     for (const auto& f : Fields()) f.visit(record, visit);
   }
+};
+
+// A colour as scene files write it: [r, g, b, a], each 0 to 255.
+template <>
+struct FieldTraits<Color32> {
+  static void Read(const Json& j, Color32& out, LoadContext& ctx) {
+    if (!j.is_array() || j.size() != 4) ctx.Fail("expected four channels [r, g, b, a] from 0 to 255");
+    uint8_t* channels[4] = {&out.r, &out.g, &out.b, &out.a};
+    for (size_t i = 0; i < 4; ++i) {
+      int v = 0;
+      if (!j[i].is_number_integer() || !ReadInt32(j[i], v) || v < 0 || v > 255) {
+        ctx.Fail("expected four channels [r, g, b, a] from 0 to 255");
+      }
+      *channels[i] = static_cast<uint8_t>(v);
+    }
+  }
+  static void Visit(Color32&, const RefVisitor&) {}
 };
 
 }  // namespace platform
