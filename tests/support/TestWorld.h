@@ -1,45 +1,14 @@
-// A small world for tests: a registry with the engine's and the game's classes (plus any the
-// test adds), an in-memory store, and frames of exactly 1/60 s.
+// A small world for the game's tests: the engine's world with the game's classes registered too.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "game/GameClasses.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineClasses.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/scene/Registry.h"
-#include "platform/scene/Scene.h"
+#include "support/EngineWorld.h"
 
 namespace testing_support {
 
-class TestWorld {
+class TestWorld : public EngineWorld {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  TestWorld() {
-    platform::RegisterEngineClasses(registry);
-    game::RegisterGameClasses(registry);
-    platform::InstallEngineParts(engine);
-  }
-
-  // An empty scene to build in code.
-  platform::Scene& Empty() { return engine.StartEmptyScene(); }
-
-  // Loads a scene from JSON text; false (with the message in lastError) when it does not load.
-  bool Load(std::string_view json) { return engine.LoadSceneText(json, "test.json", lastError); }
-
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
-  }
-
-  platform::Scene& scene() { return *engine.scene(); }
-
-  platform::Registry registry;
-  platform::MemoryPrefStore prefs;
-  platform::Engine engine{registry, prefs, 1234};
-  std::string lastError;
+  TestWorld() { game::RegisterGameClasses(registry); }
 };
 
 }  // namespace testing_support

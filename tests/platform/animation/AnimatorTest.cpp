@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/animation/Animator.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 using ::testing::ElementsAre;
 
 namespace {
@@ -58,7 +58,7 @@ class AnimatorTest : public ::testing::Test {
     animator = boss->GetComponent<Animator>();
     character = boss->GetComponent<Character>();
   }
-  TestWorld world;
+  EngineWorld world;
   SceneObject* boss = nullptr;
   Animator* animator = nullptr;
   Character* character = nullptr;
@@ -125,7 +125,7 @@ TEST_F(AnimatorTest, SwappingTheStateMachineStartsItFresh) {
 }
 
 TEST(AnimatorLoad, AnEventNamingAnUnknownOperationIsALoadError) {
-  TestWorld world;
+  EngineWorld world;
   world.registry.Add<Character>("Character");
   std::string scene = kScene;
   scene.replace(scene.find("\"Hit\"}"), 5, "\"Hti\"");
@@ -135,7 +135,7 @@ TEST(AnimatorLoad, AnEventNamingAnUnknownOperationIsALoadError) {
 }
 
 TEST(AnimatorLoad, ATransitionToAnUnknownStateIsALoadError) {
-  TestWorld world;
+  EngineWorld world;
   world.registry.Add<Character>("Character");
   std::string scene = kScene;
   scene.replace(scene.find("\"to\": \"Death\""), 13, "\"to\": \"Dead\"");

@@ -3,15 +3,15 @@
 
 #include "platform/engine/ScreenRaycast.h"
 #include "platform/physics/Collider.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
 TEST(ScreenRaycast, CastsTheMainCamerasRayThroughAScreenPoint) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(R"({"objects": [
       {"name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0], "components": [{"class": "Camera", "fieldOfView": 60}]},
       {"name": "Target", "layer": 4, "components": [{"class": "BoxCollider", "size": [1, 1, 1]}]}]})"))
@@ -26,7 +26,7 @@ TEST(ScreenRaycast, CastsTheMainCamerasRayThroughAScreenPoint) {
 }
 
 TEST(ScreenRaycast, WithoutAMainCameraHitsNothing) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(R"({"objects": [{"name": "Target", "components": [{"class": "BoxCollider"}]}]})")) << world.lastError;
   world.Step();
   RaycastHit hit;

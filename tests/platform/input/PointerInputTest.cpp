@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -76,7 +76,7 @@ constexpr const char* kScene = R"({
   ]})";
 
 TEST(PointerInput, APressOnAClickHandlerBelongsToTheWidgetUntilTheNextPress) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(kScene)) << world.lastError;
   world.Step();
   PointerInput& input = world.engine.input();

@@ -8,10 +8,10 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Contact.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -38,7 +38,7 @@ class Navigation : public ::testing::Test {
     const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
     return Vec3(r * std::sin(a), 0, r * std::cos(a));
   }
-  TestWorld world;
+  EngineWorld world;
   NavigationSystem* nav = nullptr;
 };
 
@@ -118,7 +118,7 @@ class FreeOnTouch : public Behaviour {
 };
 
 TEST(NavigationAndBodies, AFreeBodyIsShovedAndTheAgentWalksOnFromWhereItWasLeft) {
-  TestWorld world;
+  EngineWorld world;
   world.registry.Add<FreeOnTouch>("FreeOnTouch");
   // A walker heads east along z = 8; a heavy pusher, moved by its own transform as the hero is,
   // comes the other way and runs it back, then steps aside.

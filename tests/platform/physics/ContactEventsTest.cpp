@@ -11,10 +11,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 using ::testing::ElementsAre;
 
 namespace {
@@ -64,7 +64,7 @@ class ContactEvents : public ::testing::Test {
     return o;
   }
 
-  TestWorld world;
+  EngineWorld world;
   Scene* scene = nullptr;
   Listener* floorListener = nullptr;
   std::vector<std::string> log;

@@ -6,10 +6,10 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 using ::testing::ElementsAre;
 
 namespace {
@@ -63,7 +63,7 @@ class Physics : public ::testing::Test {
     return o;
   }
 
-  TestWorld world;
+  EngineWorld world;
   Scene* scene = nullptr;
   PhysicsWorld* physics = nullptr;
 };
@@ -162,7 +162,7 @@ TEST_F(Physics, FreezeAllHoldsABodyAndKinematicBodiesFollowTheirTransform) {
 }
 
 TEST(FastBodies, AnArrowAt60MetresASecondDoesNotPassAThinWallOrAThinTrigger) {
-  TestWorld world;
+  EngineWorld world;
   world.registry.Add<ContactLog>("ContactLog");
   ASSERT_TRUE(world.Load(R"({
     "physics": {"gravity": [0, 0, 0]},
@@ -286,7 +286,7 @@ TEST(BodyInertia, ComesFromEveryColliderOfTheBodyTriggersIncludedOrFromTheScene)
        Vec3(1, 2, 3)},
   };
   for (const Case& c : cases) {
-    TestWorld world;
+    EngineWorld world;
     ASSERT_TRUE(world.Load(std::string(R"({"physics": {"gravity": [0, 0, 0]}, "objects": [)") + c.objects + "]}"))
         << world.lastError;
     world.Step();

@@ -6,15 +6,15 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/SocialService.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
 TEST(Camera, ScreenPointsAndRaysAgree) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(R"({"objects": [{"name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0],
                                           "components": [{"class": "Camera", "fieldOfView": 60}]}]})"))
       << world.lastError;
@@ -36,7 +36,7 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
 }
 
 TEST(AudioSource, ReportsPlayingForTheClipsLengthInGameTime) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(R"({"assets": {"sounds": {"Shot": {"kind": "noise", "length": 0.5}}},
                              "objects": [{"name": "Hero", "components": [{"class": "AudioSource", "clip": "Shot"}]}]})"))
       << world.lastError;
@@ -57,7 +57,7 @@ TEST(AudioSource, ReportsPlayingForTheClipsLengthInGameTime) {
 }
 
 TEST(RenderSettings, ComeFromTheSceneFile) {
-  TestWorld world;
+  EngineWorld world;
   ASSERT_TRUE(world.Load(R"({"assets": {"materials": {"Sky": {"color": "#336699"}}},
                              "renderSettings": {"fog": true, "fogColor": [0.1, 0.2, 0.3, 1], "fogStartDistance": 5,
                                                 "fogEndDistance": 60, "skybox": "Sky", "reflectionIntensity": 0.4}})"))
@@ -70,7 +70,7 @@ TEST(RenderSettings, ComeFromTheSceneFile) {
 }
 
 TEST(Services, LocalOnesRecordWhatTheGameAsked) {
-  TestWorld world;
+  EngineWorld world;
   world.engine.haptics().PlayRigidImpact();
   EXPECT_EQ(static_cast<LocalHaptics&>(world.engine.haptics()).rigidImpacts, 1);
   bool completed = false;

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "support/Recorder.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
 using testing_support::Log;
 using testing_support::Recorder;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -43,7 +43,7 @@ class Clone : public ::testing::Test {
       "objects": [{"name": "World"}]
     })")) << world.lastError;
   }
-  TestWorld world;
+  EngineWorld world;
 };
 
 TEST_F(Clone, ReferencesInsideTheTemplatePointAtTheCopy) {

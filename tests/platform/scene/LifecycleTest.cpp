@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "support/Recorder.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
 using testing_support::Log;
 using testing_support::Recorder;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 using ::testing::ElementsAre;
 
 namespace {
@@ -52,7 +52,7 @@ class Lifecycle : public ::testing::Test {
     world.registry.Add<Recorder>("Recorder");
     world.registry.Add<Scheduling>("Scheduling");
   }
-  TestWorld world;
+  EngineWorld world;
 };
 
 TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {

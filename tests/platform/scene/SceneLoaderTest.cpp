@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "support/Recorder.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
 using testing_support::Log;
 using testing_support::Recorder;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -57,7 +57,7 @@ class SceneLoader : public ::testing::Test {
     world.registry.Add<Recorder>("Recorder");
     world.registry.Add<Configured>("Configured");
   }
-  TestWorld world;
+  EngineWorld world;
 };
 
 TEST_F(SceneLoader, BuildsObjectsComponentsFieldsAndReferences) {

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "support/Recorder.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
 using testing_support::Log;
 using testing_support::Recorder;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 using ::testing::ElementsAre;
 
 namespace {
@@ -45,7 +45,7 @@ class Timing : public ::testing::Test {
     timers = &scene.CreateObject("T").AddComponent<Timers>();
     world.Step();  // frame 1: started
   }
-  TestWorld world;
+  EngineWorld world;
   Timers* timers = nullptr;
 };
 

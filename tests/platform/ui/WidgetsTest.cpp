@@ -8,10 +8,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace platform;
-using testing_support::TestWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -74,7 +74,7 @@ class Widgets : public ::testing::Test {
     Pointer(PointerEvent::Kind::Up, p);
     world.Step();
   }
-  TestWorld world;
+  EngineWorld world;
   Listener* logic = nullptr;
 };
 
