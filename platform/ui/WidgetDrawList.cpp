@@ -56,19 +56,13 @@ void AddOverlayCanvas(const Canvas& canvas, const Font& font, DrawList& list) {
   CanvasQuads& span = list.canvases.emplace_back();
   span.canvas = &canvas.gameObject();
   span.first = list.quads.size();
-  // Depth first, each element before its children, children in order.
-  std::vector<const SceneObject*> stack(1, &canvas.gameObject());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    if (const UIRect* rect = o->GetComponent<UIRect>()) {
-      for (Graphic* g : o->GetComponents<Graphic>()) {
+  Canvas::ForEachInDrawOrder(canvas.gameObject(), [&](const SceneObject& o) {
+    if (const UIRect* rect = o.GetComponent<UIRect>()) {
+      for (Graphic* g : o.GetComponents<Graphic>()) {
         if (g->enabled()) g->AddQuads(rect->PixelRect(), canvas.scaleFactor, font, list);
       }
     }
-    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
-  }
+  });
   span.count = list.quads.size() - span.first;
 }
 
