@@ -29,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/SceneRenderer.h"
 
 namespace app {
 namespace {
@@ -130,6 +131,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
   std::unique_ptr<Window> window;
   std::unique_ptr<platform::GlRenderer> renderer;
+  std::unique_ptr<platform::SceneRenderer> sceneRenderer;
   SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
   FocusPause focusPause;
   if (!options.headless) {
@@ -139,7 +141,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       err << "archer-arena: " << error << " (--headless runs without a window)\n";
       return 1;
     }
-    engine.SetRenderer(renderer.get());
+    sceneRenderer = std::make_unique<platform::SceneRenderer>(*renderer);
+    engine.SetRenderer(sceneRenderer.get());
     std::string audioError;
     if (auto audio = SdlAudioOutput::Open(audioError)) {
       sound = audio.get();

@@ -5,8 +5,9 @@
 //     "tracks": [{"path": "Body/ArmR", "property": "rotation", "keys": [[0, 0,0,0], [0.6, -80,0,0]]}],
 //     "events": [{"time": 0.6, "function": "ThrowOneStoneToPlayer"}]}}
 //
-// Keys are [time, x, y, z]; rotations are Euler degrees. An "opacity" track sets the alpha of the
-// target's canvas group from its first value ([time, alpha, 0, 0]).
+// Keys are [time, x, y, z]; rotations are Euler degrees. An "opacity" track goes to the first
+// component of the target that animates that property (AnimatedProperty): a canvas group takes
+// its alpha from the first value ([time, alpha, 0, 0]).
 #pragma once
 
 #include <string>

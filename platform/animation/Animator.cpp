@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/animation/AnimatedProperty.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Log.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 
@@ -250,12 +250,16 @@ void Animator::ApplyPose() {
       continue;
     }
     if (oldTrack) value = glm::mix(AnimationClip::Sample(*oldTrack, ClipTime(*old, fromTime_)), value, blend);
-    if (track.property == "opacity") {
-      if (auto* group = target->GetComponent<CanvasGroup>()) group->alpha = Clamp01(value.x);
-    } else if (track.property == "position") {
+    if (track.property == "position") {
       tr.localPosition = value;
-    } else {
+    } else if (track.property == "scale") {
       tr.localScale = value;
+    } else {
+      // Any other property belongs to a component of the target: the first that has it takes it.
+      for (const auto& comp : target->components()) {
+        auto* p = comp->IsDestroyed() ? nullptr : dynamic_cast<AnimatedProperty*>(comp.get());
+        if (p && p->SetAnimatedProperty(track.property, value)) break;
+      }
     }
   }
 }

@@ -1,26 +1,15 @@
 #include "platform/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb_truetype.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <fstream>
 #include <map>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Font.h"
 #include "platform/render/PrimitiveMesh.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/scene/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/UIRect.h"
 
 namespace platform {
 namespace {
@@ -73,8 +62,8 @@ void main() {
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-// Shapes drawn from the quad's coordinates: 0 rect, 1 circle, 2 ring, 3 coin, 4 speaker,
-// 5 muted speaker, 6 a glyph of the font atlas.
+// Shapes drawn from the quad's coordinates, numbered as QuadShape: 0 rect, 1 circle, 2 ring,
+// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas.
 constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUV;
 uniform vec4 uColor;
@@ -135,23 +124,23 @@ struct GpuMesh {
   GLsizei count = 0;
 };
 
-int ShapeOf(const std::string& shape) {
-  static const std::map<std::string, int> shapes = {{"rect", 0}, {"circle", 1}, {"ring", 2}, {"coin", 3}, {"speaker", 4}, {"speakerMuted", 5}};
-  auto it = shapes.find(shape);
-  return it == shapes.end() ? 0 : it->second;
-}
+struct MeshUniforms {
+  GLint model, viewProj, color, emission, cameraPos, fog, fogColor, fogStart, fogEnd, ambient;
+};
 
-const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-constexpr int kAtlas = 512;
-constexpr float kBakedSize = 48.0f;
+struct UiUniforms {
+  GLint screen, rect, color, shape, font, glyph;
+};
 
 }  // namespace
 
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, uiProgram = 0;
+  MeshUniforms mesh{};
+  UiUniforms ui{};
   GLuint quadVao = 0, quadVbo = 0, fontTexture = 0;
-  std::map<std::string, GpuMesh> meshes;
-  std::array<stbtt_bakedchar, 96> glyphs{};
+  std::map<std::string, GpuMesh, std::less<>> meshes;
+  std::unique_ptr<Font> font;
 
   ~Impl() {
     for (auto& [k, m] : meshes) {
@@ -163,6 +152,16 @@ struct GlRenderer::Impl {
     glDeleteTextures(1, &fontTexture);
     glDeleteProgram(meshProgram);
     glDeleteProgram(uiProgram);
+  }
+
+  void FindUniforms() {
+    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+    mesh = MeshUniforms{at(meshProgram, "uModel"),    at(meshProgram, "uViewProj"), at(meshProgram, "uColor"),
+                        at(meshProgram, "uEmission"), at(meshProgram, "uCameraPos"), at(meshProgram, "uFog"),
+                        at(meshProgram, "uFogColor"), at(meshProgram, "uFogStart"), at(meshProgram, "uFogEnd"),
+                        at(meshProgram, "uAmbient")};
+    ui = UiUniforms{at(uiProgram, "uScreen"), at(uiProgram, "uRect"), at(uiProgram, "uColor"),
+                    at(uiProgram, "uShape"),  at(uiProgram, "uFont"), at(uiProgram, "uGlyph")};
   }
 
   const GpuMesh& Mesh(const std::string& kind) {
@@ -192,44 +191,62 @@ struct GlRenderer::Impl {
     return meshes.emplace(kind, g).first->second;
   }
 
-  void Rect(float x, float y, float w, float h, Color color, int shape, Vec4 glyph = Vec4(0)) const {
-    glUniform4f(glGetUniformLocation(uiProgram, "uRect"), x, y, w, h);
-    glUniform4f(glGetUniformLocation(uiProgram, "uColor"), color.r, color.g, color.b, color.a);
-    glUniform1i(glGetUniformLocation(uiProgram, "uShape"), shape);
-    glUniform4f(glGetUniformLocation(uiProgram, "uGlyph"), glyph.x, glyph.y, glyph.z, glyph.w);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  void DrawWorld(const DrawList& list) {
+    const WorldView& v = list.view;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+    glUniform3f(mesh.cameraPos, v.eye.x, v.eye.y, v.eye.z);
+    glUniform1i(mesh.fog, v.fog ? 1 : 0);
+    glUniform3f(mesh.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+    glUniform1f(mesh.fogStart, v.fogStart);
+    glUniform1f(mesh.fogEnd, v.fogEnd);
+    glUniform1f(mesh.ambient, v.ambient);
+    for (const MeshDraw& d : list.meshes) {
+      glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniform4f(mesh.color, d.color.r, d.color.g, d.color.b, d.color.a);
+      glUniform3f(mesh.emission, d.emission.r, d.emission.g, d.emission.b);
+      const GpuMesh& g = Mesh(d.mesh);
+      glBindVertexArray(g.vao);
+      glDrawArrays(GL_TRIANGLES, 0, g.count);
+    }
   }
 
-  // Text centred on a point, `pixels` tall.
-  void Text(const std::string& text, Vec2 centre, float pixels, Color color) const {
-    const float scale = pixels / kBakedSize;
-    float width = 0.0f;
-    for (unsigned char ch : text) {
-      if (ch >= 32 && ch < 128) width += glyphs[ch - 32].xadvance * scale;
+  // Widgets over the world, blended, in the list's order.
+  void DrawQuads(const DrawList& list) const {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(ui.screen, static_cast<float>(list.width), static_cast<float>(list.height));
+    glUniform1i(ui.font, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glBindVertexArray(quadVao);
+    for (const QuadDraw& q : list.quads) {
+      glUniform4f(ui.rect, q.min.x, q.min.y, q.size.x, q.size.y);
+      glUniform4f(ui.color, q.color.r, q.color.g, q.color.b, q.color.a);
+      glUniform1i(ui.shape, static_cast<GLint>(q.shape));
+      glUniform4f(ui.glyph, q.uv.x, q.uv.y, q.uv.z, q.uv.w);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    float x = centre.x - width * 0.5f;
-    const float baseline = centre.y - pixels * 0.35f;
-    for (unsigned char ch : text) {
-      if (ch < 32 || ch >= 128) continue;
-      const stbtt_bakedchar& g = glyphs[ch - 32];
-      const float w = static_cast<float>(g.x1 - g.x0) * scale, h = static_cast<float>(g.y1 - g.y0) * scale;
-      const float left = x + g.xoff * scale;
-      const float top = baseline - g.yoff * scale;  // yoff is negative above the baseline
-      Rect(left, top - h, w, h, color, 6,
-           Vec4(g.x0 / float(kAtlas), g.y0 / float(kAtlas), g.x1 / float(kAtlas), g.y1 / float(kAtlas)));
-      x += g.xadvance * scale;
-    }
+    glBindVertexArray(0);
   }
 };
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
+const Font& GlRenderer::font() const { return *impl_->font; }
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->meshProgram = Program(kMeshVertex, kMeshFragment, error);
   impl->uiProgram = Program(kUiVertex, kUiFragment, error);
   if (!error.empty()) return nullptr;
+  impl->FindUniforms();
   const float quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
   glGenVertexArrays(1, &impl->quadVao);
   glGenBuffers(1, &impl->quadVbo);
@@ -239,153 +256,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glEnableVertexAttribArray(0);
 
-  std::vector<unsigned char> font;
-  for (const char* path : kFontPaths) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      font.assign(std::istreambuf_iterator<char>(in), {});
-      break;
-    }
-  }
-  if (font.empty()) {
-    error = "no font found (install fonts-dejavu-core)";
-    return nullptr;
-  }
-  std::vector<unsigned char> atlas(kAtlas * kAtlas);
-  stbtt_BakeFontBitmap(font.data(), 0, kBakedSize, atlas.data(), kAtlas, kAtlas, 32, 96, impl->glyphs.data());
+  impl->font = Font::LoadDefault(error);
+  if (!impl->font) return nullptr;
   glGenTextures(1, &impl->fontTexture);
   glBindTexture(GL_TEXTURE_2D, impl->fontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               impl->font->atlas().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-namespace {
-
-bool UnderOverlay(const SceneObject& o) {
-  const Canvas* c = o.GetComponentInParent<Canvas>();
-  return c && c->IsOverlay();
-}
-
-}  // namespace
-
-void GlRenderer::Draw(const Scene& scene, int width, int height) {
-  Impl& im = *impl_;
-  const auto& settings = RenderSettings::Of(scene).values;
-  const Color sky = settings.skybox ? settings.skybox->color : Color(0.4f, 0.5f, 0.6f, 1.0f);
-  glViewport(0, 0, width, height);
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+void GlRenderer::Draw(const DrawList& list) {
+  glViewport(0, 0, list.width, list.height);
+  glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera* camera = Camera::Main(scene);
-
-  // The world.
-  if (camera) {
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(im.meshProgram);
-    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-    glUniformMatrix4fv(glGetUniformLocation(im.meshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    const Vec3 eye = camera->transform().position();
-    glUniform3f(glGetUniformLocation(im.meshProgram, "uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1i(glGetUniformLocation(im.meshProgram, "uFog"), settings.fog ? 1 : 0);
-    glUniform3f(glGetUniformLocation(im.meshProgram, "uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glUniform1f(glGetUniformLocation(im.meshProgram, "uFogStart"), settings.fogStartDistance);
-    glUniform1f(glGetUniformLocation(im.meshProgram, "uFogEnd"), settings.fogEndDistance);
-    glUniform1f(glGetUniformLocation(im.meshProgram, "uAmbient"), 0.35f + 0.1f * settings.reflectionIntensity);
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-      if (!r->enabled()) continue;
-      const glm::mat4 model = r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) *
-                              glm::scale(glm::mat4(1.0f), r->size);
-      const Color color = r->material ? r->material->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
-      const Color glow = r->material ? r->material->emission : Color(0.0f);
-      glUniformMatrix4fv(glGetUniformLocation(im.meshProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-      glUniform4f(glGetUniformLocation(im.meshProgram, "uColor"), color.r, color.g, color.b, color.a);
-      glUniform3f(glGetUniformLocation(im.meshProgram, "uEmission"), glow.r, glow.g, glow.b);
-      const GpuMesh& mesh = im.Mesh(r->mesh);
-      glBindVertexArray(mesh.vao);
-      glDrawArrays(GL_TRIANGLES, 0, mesh.count);
-    }
-  }
-
-  // Widgets: world-space ones facing the camera, far to near, then the overlay canvases.
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(im.uiProgram);
-  glUniform2f(glGetUniformLocation(im.uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(glGetUniformLocation(im.uiProgram, "uFont"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, im.fontTexture);
-  glBindVertexArray(im.quadVao);
-
-  auto drawGraphic = [&](Graphic& g, Rect rect, float textPixels) {
-    const float alpha = CanvasGroup::EffectiveAlpha(g.gameObject());
-    if (auto* image = dynamic_cast<Image*>(&g)) {
-      Color c = g.color * (image->sprite ? image->sprite->color : Color(1.0f));
-      c.a *= alpha;
-      // An image with a slider is the slider's fill.
-      if (const Slider* s = g.GetComponent<Slider>()) rect.size.x *= s->normalizedValue();
-      im.Rect(rect.min.x, rect.min.y, rect.size.x, rect.size.y, c, image->sprite ? ShapeOf(image->sprite->shape) : 0);
-    } else if (auto* label = dynamic_cast<TextLabel*>(&g)) {
-      Color c = g.color;
-      c.a *= alpha;
-      im.Text(label->text, rect.center(), textPixels, c);
-    }
-  };
-
-  if (camera) {
-    struct Far {
-      float depth;
-      Graphic* graphic;
-      Vec3 screen;
-    };
-    std::vector<Far> world;
-    for (Graphic* g : scene.FindObjectsOfType<Graphic>()) {
-      if (!g->enabled() || UnderOverlay(g->gameObject())) continue;
-      const Vec3 s = camera->WorldToScreenPoint(g->transform().position());
-      if (s.z > camera->nearClipPlane) world.push_back(Far{s.z, g, s});
-    }
-    std::sort(world.begin(), world.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
-    for (const Far& f : world) {
-      const float perMetre = static_cast<float>(height) / (2.0f * tanHalf * f.depth);
-      const UIRect* rect = f.graphic->GetComponent<UIRect>();
-      const Canvas* canvas = f.graphic->gameObject().GetComponentInParent<Canvas>();
-      const UIRect* canvasRect = canvas ? canvas->GetComponent<UIRect>() : nullptr;
-      Rect r{Vec2(f.screen.x, f.screen.y) - Vec2(0.5f * perMetre), Vec2(perMetre)};
-      if (rect && canvasRect) {
-        // Laid out on its world canvas, which faces the camera from the canvas's place.
-        const Vec3 c = camera->WorldToScreenPoint(canvas->transform().position());
-        const Rect own = rect->CanvasRect(), whole = canvasRect->CanvasRect();
-        const Vec2 centre = Vec2(c.x, c.y) + (own.center() - whole.center()) * perMetre;
-        r = Rect{centre - own.size * perMetre * 0.5f, own.size * perMetre};
-      }
-      const auto* label = dynamic_cast<TextLabel*>(f.graphic);
-      drawGraphic(*f.graphic, r, label ? label->fontSize * perMetre : 0.0f);
-    }
-  }
-
-  std::vector<const SceneObject*> stack;
-  for (Canvas* canvas : Canvas::OverlayRoots(scene)) {
-    stack.assign(1, &canvas->gameObject());
-    while (!stack.empty()) {
-      const SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy()) continue;
-      const UIRect* rect = o->GetComponent<UIRect>();
-      if (rect) {
-        for (Graphic* g : o->GetComponents<Graphic>()) {
-          const auto* label = dynamic_cast<TextLabel*>(g);
-          if (g->enabled()) drawGraphic(*g, rect->PixelRect(), label ? label->fontSize * canvas->scaleFactor : 0.0f);
-        }
-      }
-      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
-    }
-  }
-  glBindVertexArray(0);
+  if (list.view.present) impl_->DrawWorld(list);
+  impl_->DrawQuads(list);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

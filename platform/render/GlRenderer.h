@@ -1,6 +1,7 @@
-// Draws a scene with OpenGL 3.3 core (kept to what OpenGL ES 3.0 also has): the primitive meshes
-// lit by one sun with fog, the sky's colour behind them, world-space widgets (health bars, damage
-// numbers) facing the camera, and the overlay canvases on top. Needs a current GL context.
+// Draws a frame's draw list with OpenGL 3.3 core, kept to what OpenGL ES 3.0 also has: the sky's
+// colour behind the primitive meshes, lit by one sun with fog, then the widgets' quads and glyphs
+// blended on top in the list's order. Its programs are linked, their uniforms found and the font
+// atlas uploaded once, at creation; a frame only sets values and draws. Needs a current GL context.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Renderer.h"
-
 namespace platform {
 
-class GlRenderer : public Renderer {
+class Font;
+struct DrawList;
+
+class GlRenderer {
  public:
   // nullptr with a reason when the context lacks what the renderer needs or the font is missing.
   static std::unique_ptr<GlRenderer> Create(std::string& error);
-  ~GlRenderer() override;
+  ~GlRenderer();
 
-  void Draw(const Scene& scene, int width, int height) override;
+  void Draw(const DrawList& list);
+  // The font whose atlas the glyph quads point into.
+  const Font& font() const;
   // The last frame, as RGBA rows from the top.
   std::vector<uint8_t> ReadPixels(int width, int height) const;
 

@@ -1,4 +1,5 @@
-// What draws a scene. Headless runs have none; the window has an OpenGL one.
+// What draws a scene each frame (the engine calls it). Headless runs have none; the window has a
+// SceneRenderer, which builds the frame's draw list and has the GL backend draw it.
 #pragma once
 
 namespace platform {

@@ -42,6 +42,15 @@ class Canvas : public Behaviour {
   // The enabled overlay canvases that no other canvas encloses, in draw order (sorting order,
   // then creation order): the last is drawn in front.
   static std::vector<Canvas*> OverlayRoots(const Scene& scene);
+
+  // Visits the active objects of a canvas's tree in draw order: each before its children, the
+  // children in order. Later ones are drawn over earlier ones, so the pointer hits them first.
+  template <class Object, class Visit>
+  static void ForEachInDrawOrder(Object& root, Visit&& visit) {
+    if (!root.activeInHierarchy()) return;
+    visit(root);
+    for (SceneObject* child : root.children()) ForEachInDrawOrder(static_cast<Object&>(*child), visit);
+  }
 };
 
 }  // namespace platform

@@ -30,4 +30,10 @@ bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
   return true;
 }
 
+bool CanvasGroup::SetAnimatedProperty(std::string_view property, Vec3 value) {
+  if (property != "opacity") return false;
+  alpha = Clamp01(value.x);
+  return true;
+}
+
 }  // namespace platform

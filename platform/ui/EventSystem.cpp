@@ -29,16 +29,16 @@ Component* EventSystem::FindHandler(SceneObject* object, uint8_t event) {
   return nullptr;
 }
 
-void EventSystem::CollectTargets(SceneObject& object, std::vector<SceneObject*>& out) const {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->raycastTarget && Usable(g) && object.GetComponent<UIRect>()) {
-      out.push_back(&object);
-      break;
+void EventSystem::CollectTargets(SceneObject& root, std::vector<SceneObject*>& out) const {
+  Canvas::ForEachInDrawOrder(root, [&](SceneObject& object) {
+    for (const auto& c : object.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g && g->raycastTarget && Usable(g) && object.GetComponent<UIRect>()) {
+        out.push_back(&object);
+        break;
+      }
     }
-  }
-  for (SceneObject* child : object.children()) CollectTargets(*child, out);
+  });
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screen) const {

@@ -1,4 +1,5 @@
-// Pictures and text on a canvas. Both can be hit by the pointer when raycastTarget is set.
+// Pictures and text on a canvas. Both can be hit by the pointer when raycastTarget is set. Each
+// knows how it is drawn: the quads (and glyphs) it adds to the frame's draw list.
 #pragma once
 
 #include <string>
@@ -9,10 +10,18 @@
 
 namespace platform {
 
+class Font;
+struct DrawList;
+struct Rect;
+
 class Graphic : public Behaviour {
  public:
   Color color{1.0f};
   bool raycastTarget = true;
+
+  // Adds what the element shows, drawn with its canvas groups' opacity, to the list. `rect` is its
+  // place in screen pixels; `unitPixels` is how many pixels one canvas unit spans there.
+  virtual void AddQuads(const Rect& /*rect*/, float /*unitPixels*/, const Font& /*font*/, DrawList& /*list*/) const {}
 
  protected:
   template <class T>
@@ -28,6 +37,9 @@ class Image : public Graphic {
     DescribeGraphic(c);
     c.Field("sprite", &Image::sprite);
   }
+  // The sprite's shape over the whole rectangle, in the colour times the sprite's colour. An image
+  // with a slider on its object is the slider's fill: as wide as the slider is full.
+  void AddQuads(const Rect& rect, float unitPixels, const Font& font, DrawList& list) const override;
 };
 
 class TextLabel : public Graphic {
@@ -39,6 +51,8 @@ class TextLabel : public Graphic {
     DescribeGraphic(c);
     c.Field("text", &TextLabel::text).Field("fontSize", &TextLabel::fontSize);
   }
+  // One glyph quad per printable character, on one line centred on the rectangle's centre.
+  void AddQuads(const Rect& rect, float unitPixels, const Font& font, DrawList& list) const override;
 };
 
 }  // namespace platform

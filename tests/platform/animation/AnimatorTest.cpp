@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "platform/animation/AnimatedProperty.h"
 #include "platform/animation/Animator.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/EngineWorld.h"
 
 using namespace platform;
@@ -142,6 +144,42 @@ TEST(AnimatorLoad, ATransitionToAnUnknownStateIsALoadError) {
   EXPECT_FALSE(world.Load(scene));
   EXPECT_NE(world.lastError.find("Machine"), std::string::npos) << world.lastError;
   EXPECT_NE(world.lastError.find("\"Dead\""), std::string::npos) << world.lastError;
+}
+
+// Asked for every animated property; takes none, so the next component on the object gets it.
+class Declines : public Behaviour, public AnimatedProperty {
+ public:
+  std::vector<std::string> asked;
+  static void Describe(ClassBuilder<Declines>&) {}
+  bool SetAnimatedProperty(std::string_view property, Vec3) override {
+    asked.emplace_back(property);
+    return false;
+  }
+};
+
+TEST(AnimatorProperties, AnOpacityTrackReachesTheFirstComponentThatHasItClamped) {
+  EngineWorld world;
+  world.registry.Add<Declines>("Declines");
+  ASSERT_TRUE(world.Load(R"({
+    "assets": {
+      "clips": {"Fade": {"length": 1, "tracks": [{"path": "Panel", "property": "opacity", "keys": [[0, 1.5,0,0], [1, -0.5,0,0]]}]}},
+      "controllers": {"Fader": {"states": [{"name": "Fade", "clip": "Fade"}], "defaultState": "Fade"}}
+    },
+    "objects": [{"name": "Root", "components": [{"class": "Animator", "controller": "Fader"}],
+                 "children": [{"name": "Panel", "components": [{"class": "Declines"}, {"class": "CanvasGroup"}, {"class": "CanvasGroup", "alpha": 0.25}]}]}]
+  })")) << world.lastError;
+  SceneObject* panel = world.scene().Find("/Root/Panel");
+  const std::vector<CanvasGroup*> groups = panel->GetComponents<CanvasGroup>();
+  world.Step();  // past 1 at the start: held at 1
+  EXPECT_EQ(groups[0]->alpha, 1.0f);
+  world.Step(29);  // half a second in: halfway from 1.5 to -0.5
+  EXPECT_NEAR(groups[0]->alpha, 0.5f, 1e-4f);
+  world.Step(60);  // below 0 at the end: held at 0
+  EXPECT_EQ(groups[0]->alpha, 0.0f);
+  // Only the first group that takes the property is driven.
+  EXPECT_EQ(groups[1]->alpha, 0.25f);
+  EXPECT_FALSE(panel->GetComponent<Declines>()->asked.empty());
+  EXPECT_EQ(panel->GetComponent<Declines>()->asked.front(), "opacity");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// What one frame draws, decided apart from drawing it: the sky's colour, the camera's view and
+// fog, the meshes with their world matrices and materials, then the widgets' quads and glyphs in
+// draw order (back to front). It is plain data, built by plain code from the scene (the world by
+// BuildWorldDrawList, the canvases by the widgets' own code) and drawn by the GL backend; tests
+// read it without a GL context. Lists stay valid for the frame they were built in only: the
+// sources point at scene objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class SceneObject;
+
+// What the quad's pixels show, drawn from its own coordinates.
+enum class QuadShape : int32_t { Rect, Circle, Ring, Coin, Speaker, SpeakerMuted, Glyph };
+
+// The quad shape that draws a sprite's shape ("rect", "circle"...); an unknown one draws a rect.
+QuadShape QuadShapeOf(const std::string& spriteShape);
+
+struct MeshDraw {
+  std::string mesh;      // primitive mesh kind: "box", "sphere", "capsule", "cylinder", "disc"
+  glm::mat4 model{1.0f};  // unit mesh to world
+  Color color{1.0f};
+  Color emission{0.0f};
+  const SceneObject* source = nullptr;
+};
+
+struct QuadDraw {
+  Vec2 min{0.0f};   // pixels from the bottom-left of the screen
+  Vec2 size{0.0f};
+  Color color{1.0f};
+  QuadShape shape = QuadShape::Rect;
+  Vec4 uv{0.0f};    // a glyph's corners in the font atlas: x0, y0, x1, y1
+  const SceneObject* source = nullptr;
+};
+
+// The quads that one overlay canvas adds, a span of DrawList::quads.
+struct CanvasQuads {
+  const SceneObject* canvas = nullptr;
+  size_t first = 0;
+  size_t count = 0;
+};
+
+// The camera's side of the frame; absent when the scene has no main camera.
+struct WorldView {
+  bool present = false;
+  glm::mat4 viewProjection{1.0f};
+  Vec3 eye{0.0f};
+  bool fog = false;
+  Color fogColor{0.5f};
+  float fogStart = 0.0f;
+  float fogEnd = 300.0f;
+  float ambient = 0.45f;  // the share of a surface's colour lit with no sun on it
+};
+
+struct DrawList {
+  int width = 0, height = 0;  // the framebuffer, pixels
+  Color clearColor{0.4f, 0.5f, 0.6f, 1.0f};
+  WorldView view;
+  std::vector<MeshDraw> meshes;      // opaque, depth-tested, in scene order
+  std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
+  size_t worldQuads = 0;             // the first quads: widgets placed in the world, far to near
+  std::vector<CanvasQuads> canvases;  // the overlay canvases' spans of quads, back to front
+
+  // Empties the list and keeps its storage, for the next frame.
+  void Clear() {
+    view = WorldView{};
+    meshes.clear();
+    quads.clear();
+    worldQuads = 0;
+    canvases.clear();
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/ui/SceneRenderer.h"
+
+#include "platform/render/GlRenderer.h"
+#include "platform/render/WorldDrawList.h"
+#include "platform/ui/WidgetDrawList.h"
+
+namespace platform {
+
+void BuildSceneDrawList(const Scene& scene, const Font& font, int width, int height, DrawList& list) {
+  BuildWorldDrawList(scene, width, height, list);
+  AddWidgetDraws(scene, font, list);
+}
+
+void SceneRenderer::Draw(const Scene& scene, int width, int height) {
+  BuildSceneDrawList(scene, backend_.font(), width, height, list_);
+  backend_.Draw(list_);
+}
+
+}  // namespace platform
