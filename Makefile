@@ -7,6 +7,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TEST_SECONDS ?= 60
 FUZZ_SECONDS ?= 1800
 JOBS ?= $(shell nproc)
+# CI sets WERROR=ON: a warning fails the build.
+WERROR ?= OFF
 
 .PHONY: play test build build-sanitize build-fuzz fuzz deps bench clean
 
@@ -14,11 +16,11 @@ deps:
 	./scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DARCHER_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DARCHER_SANITIZE=ON -DARCHER_BENCH=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DARCHER_SANITIZE=ON -DARCHER_BENCH=OFF -DARCHER_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 # The fuzz targets under libFuzzer, ASan and UBSan (clang from Debian); only the libraries and

@@ -24,7 +24,7 @@ class SoundVibrationController : public platform::Behaviour, public platform::Po
 
   void Start() override { Initialization(); }
   void OnApplicationQuit() override;
-  uint8_t PointerEvents() const override { return kClick; }
+  uint8_t PointerEvents() const override { return kPressClick; }
   void OnPointerClick(const platform::PointerData&) override { Toggle(); }
 
   void Initialization();

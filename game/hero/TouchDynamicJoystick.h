@@ -32,7 +32,7 @@ class TouchDynamicJoystick : public DynamicJoysctick, public platform::PointerHa
   void OnEndDrag(const platform::PointerData& data) override { OnPointerUp(data); }
   void OnPointerUp(const platform::PointerData& data) override;
 
-  uint8_t PointerEvents() const override { return kDown | kDrag | kUp; }
+  uint8_t PointerEvents() const override { return kPressDown | kPressDrag | kPressUp; }
   void OnPointerDown(const platform::PointerData& data) override;
   void OnDrag(const platform::PointerData& data) override;
 

@@ -27,7 +27,7 @@ std::string Animator::Validate(const Registry& registry) const {
     for (const ClipEvent& e : s.clip->events) {
       bool found = false;
       for (const auto& comp : gameObject().components()) {
-        const ClassInfo* info = registry.Find(typeid(*comp));
+        const ClassInfo* info = registry.Find(TypeOf(*comp));
         if (info && info->FindOperation(e.function)) found = true;
       }
       if (!found) {

@@ -9,6 +9,9 @@
 //   OnDestroy    when the object or component is freed at the end of the frame
 #pragma once
 
+#include <typeindex>
+#include <typeinfo>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,5 +115,8 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
   c->SetFrameHooks(FrameHooksOf<T>());
   return c;
 }
+
+// The most derived class of a component, for class look-ups.
+inline std::type_index TypeOf(const Component& component) { return typeid(component); }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ std::string ResolveNamedCall(const Registry& registry, NamedCall& call) {
   SceneObject* target = call.target.get();
   if (!target) return "the call has no target";
   for (const auto& c : target->components()) {
-    const ClassInfo* info = registry.Find(typeid(*c));
+    const ClassInfo* info = registry.Find(TypeOf(*c));
     const OperationInfo* op = info ? info->FindOperation(call.operation) : nullptr;
     if (op) {
       call.component = Ref<Component>(c.get());

@@ -173,7 +173,7 @@ SceneObject& Scene::CloneTree(const SceneObject& source, SceneObject* parent,
   const Registry& registry = engine_->registry();
   for (const auto& c : source.components_) {
     if (c->destroyed_) continue;
-    const ClassInfo* info = registry.Find(typeid(*c));
+    const ClassInfo* info = registry.Find(TypeOf(*c));
     ARCHER_ASSERT(info != nullptr, "cloning a component whose class is not registered");
     std::unique_ptr<Component> copy = info->clone(*c);
     copies.emplace_back(c.get(), copy.get());
@@ -216,7 +216,7 @@ SceneObject& Scene::CloneAndWake(const SceneObject& original, SceneObject* paren
     if (it != copies.end() && it->first == target) RefAccess::Retarget(ref, it->second);
   };
   for (const auto& [from, to] : copies) {
-    if (auto* c = dynamic_cast<Component*>(to)) registry.Find(typeid(*c))->VisitRefs(*c, remap);
+    if (auto* c = dynamic_cast<Component*>(to)) registry.Find(TypeOf(*c))->VisitRefs(*c, remap);
   }
   // Register the new components in creation order (depth first), then wake the tree.
   std::vector<SceneObject*> stack{&root};

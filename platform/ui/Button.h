@@ -18,7 +18,7 @@ class Button : public Behaviour, public PointerHandler {
     c.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
   }
 
-  uint8_t PointerEvents() const override { return kClick; }
+  uint8_t PointerEvents() const override { return kPressClick; }
   void OnPointerClick(const PointerData&) override { Click(); }
   // What a click does; ignored while not interactable.
   void Click();

@@ -71,9 +71,9 @@ void EventSystem::Down(Vec2 p) {
   pressed_ = true;
   data_ = PointerData{p, p, Vec2{0.0f}};
   SceneObject* hit = HitTest(p);
-  downHandler_ = FindHandler(hit, PointerHandler::kDown);
-  dragHandler_ = FindHandler(hit, PointerHandler::kDrag);
-  clickHandler_ = FindHandler(hit, PointerHandler::kClick);
+  downHandler_ = FindHandler(hit, PointerHandler::kPressDown);
+  dragHandler_ = FindHandler(hit, PointerHandler::kPressDrag);
+  clickHandler_ = FindHandler(hit, PointerHandler::kPressClick);
   // A press on something that takes clicks is the widget's, not the game's under it.
   if (clickHandler_) scene_.engine().input().SetPressOnWidget();
   if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerDown(data_);
@@ -94,7 +94,7 @@ void EventSystem::Up(Vec2 p) {
   data_.position = p;
   if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerUp(data_);
   Component* pressedClick = clickHandler_.get();
-  if (Usable(pressedClick) && FindHandler(HitTest(p), PointerHandler::kClick) == pressedClick) {
+  if (Usable(pressedClick) && FindHandler(HitTest(p), PointerHandler::kPressClick) == pressedClick) {
     AsHandler(pressedClick)->OnPointerClick(data_);
   }
   downHandler_ = Ref<Component>();

@@ -16,7 +16,7 @@ struct PointerData {
 
 class PointerHandler {
  public:
-  enum Events : uint8_t { kDown = 1, kDrag = 2, kUp = 4, kClick = 8 };
+  enum Events : uint8_t { kPressDown = 1, kPressDrag = 2, kPressUp = 4, kPressClick = 8 };
   virtual ~PointerHandler() = default;
   // Which of the events this handler takes.
   virtual uint8_t PointerEvents() const = 0;

@@ -21,7 +21,7 @@ class Listener : public Behaviour, public PointerHandler {
   int clicks = 0, downs = 0, drags = 0, ups = 0, taps = 0;
   static void Describe(ClassBuilder<Listener>& c) { c.Operation("Clicked", &Listener::Clicked); }
   void Clicked() { ++clicks; }
-  uint8_t PointerEvents() const override { return kDown | kDrag | kUp; }
+  uint8_t PointerEvents() const override { return kPressDown | kPressDrag | kPressUp; }
   void OnPointerDown(const PointerData&) override { ++downs; }
   void OnDrag(const PointerData&) override { ++drags; }
   void OnPointerUp(const PointerData&) override { ++ups; }
@@ -32,7 +32,7 @@ class Tappable : public Behaviour, public PointerHandler {
  public:
   int taps = 0;
   static void Describe(ClassBuilder<Tappable>&) {}
-  uint8_t PointerEvents() const override { return kClick; }
+  uint8_t PointerEvents() const override { return kPressClick; }
   void OnPointerClick(const PointerData&) override { ++taps; }
 };
 
