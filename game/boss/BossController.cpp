@@ -218,7 +218,7 @@ void BossController::ActionOnCollisition(const platform::Contact& collision) {
   DetectBots();
   if (!isFirstAttack || otherSkinsBoss.empty()) return;
   if (MarksController* marks = _marksController.get()) marks->SpawnMarkFirst();
-  Invoke("StartFirstAttackPlayer", Record().delayBetweenFirstAttackToPlayer);
+  Invoke<&BossController::StartFirstAttackPlayer>(Record().delayBetweenFirstAttackToPlayer);
   SwitchActionBoss(1);
   isFirstAttack = false;
 }
@@ -346,7 +346,7 @@ void BossController::RandomSpawnSpell(int count, platform::SceneObject* effectSp
   const float radius = movement->distanceToBoss;
   const float height = hero->transform().position().y;
   for (int i = 0; i < count; ++i) {
-    const float angle = static_cast<float>(2 * i) * 3.1415927f / static_cast<float>(countStone);
+    const float angle = static_cast<float>(2 * i) * platform::kPi / static_cast<float>(countStone);
     const int jx = Rng().Range(-2, 2);
     const int jz = Rng().Range(-2, 2);
     const Vec3 p(std::sin(angle) * radius + static_cast<float>(jx), height, std::cos(angle) * radius + static_cast<float>(jz));

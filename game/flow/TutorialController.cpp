@@ -73,7 +73,7 @@ void TutorialController::SecondStepTutorial() {
   platform::SetActive(fingerFirstStep, false);
   platform::SetActive(gameUI, false);
   isStartFourthtep = true;
-  Invoke("ThirdStepTutorial", 1.0f);
+  Invoke<&TutorialController::ThirdStepTutorial>(1.0f);
 }
 
 void TutorialController::ThirdStepTutorial() {
@@ -89,7 +89,7 @@ void TutorialController::EndThirdStepTutorial() {
   SetTimeScale(1.0f);
   isStartThirdStep = false;
   isStartFourthtep = false;
-  Invoke("FourthStepTutorial", 2.0f);
+  Invoke<&TutorialController::FourthStepTutorial>(2.0f);
 }
 
 void TutorialController::FourthStepTutorial() {

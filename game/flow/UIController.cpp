@@ -86,7 +86,7 @@ void UIController::WinAction() {
   CelebrateBots();
   platform::SetActive(marks, false);
   platform::SetActive(spellsPlacement, false);
-  Invoke("DelayWin", kDelayWin);
+  Invoke<&UIController::DelayWin>(kDelayWin);
 }
 
 void UIController::CelebrateBots() {
@@ -98,7 +98,7 @@ void UIController::CelebrateBots() {
 void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
-  Invoke("DelayActionMoney", kDelayMoney);
+  Invoke<&UIController::DelayActionMoney>(kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
@@ -116,7 +116,7 @@ void UIController::DelayActionMoney() {
 
 void UIController::LoseAction() {
   platform::SetActive(marks, false);
-  Invoke("DelayLose", kDelayLose);
+  Invoke<&UIController::DelayLose>(kDelayLose);
 }
 
 void UIController::DelayLose() {
