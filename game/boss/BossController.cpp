@@ -7,6 +7,7 @@
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
+#include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -100,16 +101,12 @@ void BossController::Initialization() {
 
 void BossController::RagdollOff() {
   if (otherSkinsBoss.empty()) return;
-  for (auto& body : Record().ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
+  HoldRagdoll(Record().ragdoll);
 }
 
 void BossController::RagdollOn() {
   if (otherSkinsBoss.empty()) return;
-  for (auto& body : Record().ragdoll) {
-    if (body) body->SetKinematic(false);
-  }
+  ReleaseRagdoll(Record().ragdoll);
 }
 
 void BossController::InitializationSlider() {

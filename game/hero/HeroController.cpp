@@ -1,5 +1,6 @@
 #include "game/hero/HeroController.h"
 
+#include "game/Ragdoll.h"
 #include "game/camera/DamageTextHeroController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/TutorialController.h"
@@ -194,17 +195,9 @@ void HeroController::Death() {
   isDead = true;
 }
 
-void HeroController::RagdollOn() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(false);
-  }
-}
+void HeroController::RagdollOn() { ReleaseRagdoll(ragdoll); }
 
-void HeroController::RagdollOff() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
-}
+void HeroController::RagdollOff() { HoldRagdoll(ragdoll); }
 
 void HeroController::IncreaseHp(int increase) {
   healthPointHero += increase;

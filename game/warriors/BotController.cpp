@@ -1,6 +1,7 @@
 #include "game/warriors/BotController.h"
 
 #include "game/boss/BossController.h"
+#include "game/Ragdoll.h"
 
 namespace game {
 
@@ -29,20 +30,9 @@ void BotController::Initialization() {
   _bossController = FindObjectOfType<BossController>();
 }
 
-void BotController::RagdollOff() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
-}
+void BotController::RagdollOff() { HoldRagdoll(ragdoll); }
 
-void BotController::RagdollOn(platform::Vec3 impulse) {
-  for (auto& body : ragdoll) {
-    platform::RigidBody* b = body.get();
-    if (!b) continue;
-    b->SetKinematic(false);
-    b->AddForce(impulse * static_cast<float>(impulsePower));
-  }
-}
+void BotController::RagdollOn(platform::Vec3 impulse) { ReleaseRagdoll(ragdoll, impulse * static_cast<float>(impulsePower)); }
 
 void BotController::SwitchAnimation(std::string nameAnimation) {
   platform::Animator* a = _animator.get();
