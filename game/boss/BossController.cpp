@@ -63,6 +63,16 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Operation("EndFlyDragon", &BossController::EndFlyDragon);
 }
 
+std::string BossController::Validate(const platform::Registry&) const {
+  // Every skin has its record and its model at the same index; the code relies on both.
+  if (otherSkinsBoss.empty()) return "otherSkinsBoss: the boss has no skin record";
+  if (skins.size() != otherSkinsBoss.size()) {
+    return "skins: " + std::to_string(skins.size()) + " skin models for " + std::to_string(otherSkinsBoss.size()) +
+           " records in otherSkinsBoss; the lists go by the same index";
+  }
+  return {};
+}
+
 void BossController::Start() {
   InitializationSave();
   Initialization();
@@ -99,15 +109,9 @@ void BossController::Initialization() {
   RagdollOff();
 }
 
-void BossController::RagdollOff() {
-  if (otherSkinsBoss.empty()) return;
-  HoldRagdoll(Record().ragdoll);
-}
+void BossController::RagdollOff() { HoldRagdoll(Record().ragdoll); }
 
-void BossController::RagdollOn() {
-  if (otherSkinsBoss.empty()) return;
-  ReleaseRagdoll(Record().ragdoll);
-}
+void BossController::RagdollOn() { ReleaseRagdoll(Record().ragdoll); }
 
 void BossController::InitializationSlider() {
   healthPointBoss = Prefs().ReadInt(keys::kBossHP);
@@ -118,7 +122,6 @@ void BossController::InitializationSlider() {
 }
 
 void BossController::InitializationAnimation() {
-  if (otherSkinsBoss.empty()) return;
   OtherSkinsBoss& r = Record();
   if (platform::Animator* a = _animator.get()) {
     a->SetAvatar(r.avatar.get());
@@ -141,7 +144,7 @@ void BossController::ResetAnimationAttackPlayer() {
 void BossController::InitializationSkin() {
   if (skin < 0 || skin >= static_cast<int>(skins.size())) return;
   if (platform::SceneObject* model = skins[static_cast<size_t>(skin)].get()) model->SetActive(true);
-  if (skin >= static_cast<int>(otherSkinsBoss.size()) || !Record().isNeedProgressionSkin) return;
+  if (!Record().isNeedProgressionSkin) return;
   const int c = Prefs().ReadInt(keys::kCycleSkin);
   if (c < 0 || c >= static_cast<int>(Record().progressions.size())) return;
   const Progression& step = Record().progressions[static_cast<size_t>(c)];
@@ -213,7 +216,7 @@ void BossController::ActionOnCollisition(const platform::Contact& collision) {
   // Only the warriors' layer engages the boss.
   if (!platform::MaskMatchesLayer(layerMaskBot, collision.layer)) return;
   DetectBots();
-  if (!isFirstAttack || otherSkinsBoss.empty()) return;
+  if (!isFirstAttack) return;
   if (MarksController* marks = _marksController.get()) marks->SpawnMarkFirst();
   Invoke<&BossController::StartFirstAttackPlayer>(Record().delayBetweenFirstAttackToPlayer);
   SwitchActionBoss(1);
@@ -272,7 +275,6 @@ void BossController::SetRotation() {
 }
 
 void BossController::SelectRandomAttackPlayer() {
-  if (otherSkinsBoss.empty()) return;
   std::vector<int>& pool = Record().randomAttackToPlayer;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
@@ -307,7 +309,7 @@ void BossController::Keep(Request& request) {
 }
 
 platform::Routine BossController::AttackDelayCoroutine() {
-  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToPlayer);
+  co_await platform::Wait(Record().delayBetweenAttackToPlayer);
   isCanToAttackPlayer = true;
   const HeroController* hero = _heroController.get();
   if (hero && hero->healthPointHero >= 1) SwitchActionBoss(2);
@@ -324,7 +326,6 @@ void BossController::ThrowManyStoneToPlayer() { RandomSpawnSpell(countStone, eff
 void BossController::SpawnPuddleOfDeath() { RandomSpawnSpell(countPuddle, effectsPuddlePrefab.get()); }
 
 void BossController::CastFireRay() {
-  if (otherSkinsBoss.empty()) return;
   platform::SceneObject* ray = Record().effectFireRayPrefab.get();
   if (ray) Instantiate(*ray, transform().position(), transform().rotation(), spellsPlacement.get());
 }
@@ -406,7 +407,7 @@ void BossController::EndFlyDragon() {
 
 void BossController::DetectBots() {
   auto* physics = platform::PhysicsWorld::Of(scene());
-  if (!physics || otherSkinsBoss.empty()) return;
+  if (!physics) return;
   const std::vector<platform::Collider*> found =
       physics->OverlapSphere(transform().position(), static_cast<float>(Record().radiusDetect), layerMaskBot);
   // Colliders beyond the list's last slot have nowhere to go.
@@ -415,8 +416,8 @@ void BossController::DetectBots() {
 
 platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
   SwitchActionBoss(3);
-  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToBot);
-  if (bot.empty() || otherSkinsBoss.empty()) co_return;
+  co_await platform::Wait(Record().delayBetweenAttackToBot);
+  if (bot.empty()) co_return;
   std::vector<int>& pool = Record().randomAttackToBot;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
@@ -428,7 +429,7 @@ platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
 }
 
 void BossController::GiveDamageToBot() {
-  if (bot.empty() || otherSkinsBoss.empty()) return;
+  if (bot.empty()) return;
   platform::Collider* head = bot.front().get();
   BotController* warrior = head ? head->gameObject().GetComponent<BotController>() : nullptr;
   if (warrior) warrior->GetDamage(Record().damageToBot);

@@ -2,6 +2,7 @@
 // bar, which drains in steps after every hit; and its death, which wins the fight.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/boss/OtherSkinsBoss.h"
@@ -57,6 +58,8 @@ class BossController : public platform::Behaviour {
   bool isDead = false;
 
   static void Describe(platform::ClassBuilder<BossController>& c);
+  // otherSkinsBoss has a record for every model in skins, and at least one.
+  std::string Validate(const platform::Registry& registry) const override;
 
   void Start() override;
   void Update() override { SetRotationCanvas(); }
@@ -113,7 +116,7 @@ class BossController : public platform::Behaviour {
   void StartAttackBot();
   void EndAttackBot();
 
-  // The active skin's record.
+  // The active skin's record: the loader has checked that there is one for every skin.
   OtherSkinsBoss& Record() { return otherSkinsBoss[static_cast<size_t>(skin)]; }
 
  private:
