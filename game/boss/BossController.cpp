@@ -236,9 +236,9 @@ void BossController::SwitchActionBoss(int numberOfACtion) {
     case 3:
     case 4:
       if (a) {
-        a->SetInteger("RandomAttackPlayer", -1);
-        a->SetInteger("RandomAttack", -1);
-        if (numberOfACtion == 4) a->SetBool("isDead", true);
+        heroRequest_.parameter.SetInteger(*a, -1);
+        botRequest_.parameter.SetInteger(*a, -1);
+        if (numberOfACtion == 4) isDeadParameter_.SetBool(*a, true);
       }
       break;
     default: break;
@@ -278,7 +278,7 @@ void BossController::SelectRandomAttackPlayer() {
   std::vector<int>& pool = Record().randomAttackToPlayer;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
-    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttackPlayer", pool[static_cast<size_t>(index)]);
+    if (platform::Animator* a = _animator.get()) heroRequest_.parameter.SetInteger(*a, pool[static_cast<size_t>(index)]);
     heroRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }
@@ -288,7 +288,7 @@ void BossController::SelectRandomAttackPlayer() {
 void BossController::StartDelay() {
   // The attack is over: its number is cleared so that the state machine leaves the attack at the
   // clip's end and can take up a warrior attack during the cool-down.
-  if (platform::Animator* a = _animator.get(); a && heroRequest_.value < 0) a->SetInteger("RandomAttackPlayer", -1);
+  if (platform::Animator* a = _animator.get(); a && heroRequest_.value < 0) heroRequest_.parameter.SetInteger(*a, -1);
   StartRoutine(AttackDelayCoroutine());
 }
 
@@ -303,8 +303,8 @@ void BossController::Keep(Request& request) {
   if (request.value < 0 || !a) return;
   if (a->currentStateName() == request.statePrefix + std::to_string(request.value)) {
     request.value = -1;  // taken up: the clip plays to its end
-  } else if (a->GetInteger(request.parameter) != request.value) {
-    a->SetInteger(request.parameter, request.value);
+  } else if (request.parameter.GetInteger(*a) != request.value) {
+    request.parameter.SetInteger(*a, request.value);
   }
 }
 
@@ -421,7 +421,7 @@ platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
   std::vector<int>& pool = Record().randomAttackToBot;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
-    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttack", pool[static_cast<size_t>(index)]);
+    if (platform::Animator* a = _animator.get()) botRequest_.parameter.SetInteger(*a, pool[static_cast<size_t>(index)]);
     botRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/AnimatorParameterId.h"
 #include "game/boss/OtherSkinsBoss.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -125,12 +126,13 @@ class BossController : public platform::Behaviour {
   // machine took it up is asked for again, so that neither loop stalls for the rest of the fight.
   void KeepRequests();
   struct Request {
-    const char* parameter;
-    const char* statePrefix;  // the machine's states for this request are named prefix + number
-    int value = -1;           // what was asked for and not yet taken up; -1 when none
+    AnimatorParameterId parameter;  // the attack's number in the state machine
+    const char* statePrefix;      // the machine's states for this request are named prefix + number
+    int value = -1;               // what was asked for and not yet taken up; -1 when none
   };
-  Request heroRequest_{"RandomAttackPlayer", "HeroAttack"};
-  Request botRequest_{"RandomAttack", "BotAttack"};
+  Request heroRequest_{AnimatorParameterId("RandomAttackPlayer"), "HeroAttack"};
+  Request botRequest_{AnimatorParameterId("RandomAttack"), "BotAttack"};
+  AnimatorParameterId isDeadParameter_{"isDead"};
   void Keep(Request& request);
   bool turning_ = false;
 };

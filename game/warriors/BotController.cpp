@@ -37,13 +37,16 @@ void BotController::RagdollOn(platform::Vec3 impulse) { ReleaseRagdoll(ragdoll, 
 void BotController::SwitchAnimation(std::string nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
-  if (nameAnimation == "Run") {
-    a->SetBool("isRun", true);
-  } else if (nameAnimation == "Idle") {
-    a->SetBool("isRun", false);
-    a->SetBool("isAttack", false);
-  } else if (nameAnimation == "Attack") {
-    a->SetBool("isAttack", true);
+  // Each pose: isRun, isAttack; -1 leaves it.
+  struct Pose {
+    const char* name;
+    int values[2];
+  };
+  static constexpr Pose kPoses[] = {{"Run", {1, -1}}, {"Idle", {0, 0}}, {"Attack", {-1, 1}}};
+  for (const Pose& pose : kPoses) {
+    if (nameAnimation != pose.name) continue;
+    SetPose(*a, poseParameters_, pose.values);
+    return;
   }
 }
 
