@@ -8,8 +8,8 @@ namespace game {
 
 class RepeatingSpell : public Spell {
  public:
-  float delayDamage;
-  float delayFirstDamage;
+  float delayDamage;       // = the spell class's delay (puddle 1 s, fire ray 0.5 s)
+  float delayFirstDamage;  // = the same delay
   bool isGiveDamage = false;
 
   void OnCollisionStay(const platform::Contact& c) override { GiveDamage(c); }
