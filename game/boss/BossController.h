@@ -127,8 +127,8 @@ class BossController : public platform::Behaviour {
   void KeepRequests();
   struct Request {
     AnimatorParameterId parameter;  // the attack's number in the state machine
-    const char* statePrefix;      // the machine's states for this request are named prefix + number
-    int value = -1;               // what was asked for and not yet taken up; -1 when none
+    const char* statePrefix;        // the machine's states for this request are named prefix + number
+    int value = -1;                 // what was asked for and not yet taken up; -1 when none
   };
   Request heroRequest_{AnimatorParameterId("RandomAttackPlayer"), "HeroAttack"};
   Request botRequest_{AnimatorParameterId("RandomAttack"), "BotAttack"};
