@@ -7,6 +7,7 @@
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
+#include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -62,6 +63,16 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Operation("EndFlyDragon", &BossController::EndFlyDragon);
 }
 
+std::string BossController::Validate(const platform::Registry&) const {
+  // Every skin has its record and its model at the same index; the code relies on both.
+  if (otherSkinsBoss.empty()) return "otherSkinsBoss: the boss has no skin record";
+  if (skins.size() != otherSkinsBoss.size()) {
+    return "skins: " + std::to_string(skins.size()) + " skin models for " + std::to_string(otherSkinsBoss.size()) +
+           " records in otherSkinsBoss; the lists go by the same index";
+  }
+  return {};
+}
+
 void BossController::Start() {
   InitializationSave();
   Initialization();
@@ -98,19 +109,9 @@ void BossController::Initialization() {
   RagdollOff();
 }
 
-void BossController::RagdollOff() {
-  if (otherSkinsBoss.empty()) return;
-  for (auto& body : Record().ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
-}
+void BossController::RagdollOff() { HoldRagdoll(Record().ragdoll); }
 
-void BossController::RagdollOn() {
-  if (otherSkinsBoss.empty()) return;
-  for (auto& body : Record().ragdoll) {
-    if (body) body->SetKinematic(false);
-  }
-}
+void BossController::RagdollOn() { ReleaseRagdoll(Record().ragdoll); }
 
 void BossController::InitializationSlider() {
   healthPointBoss = Prefs().ReadInt(keys::kBossHP);
@@ -121,7 +122,6 @@ void BossController::InitializationSlider() {
 }
 
 void BossController::InitializationAnimation() {
-  if (otherSkinsBoss.empty()) return;
   OtherSkinsBoss& r = Record();
   if (platform::Animator* a = _animator.get()) {
     a->SetAvatar(r.avatar.get());
@@ -144,7 +144,7 @@ void BossController::ResetAnimationAttackPlayer() {
 void BossController::InitializationSkin() {
   if (skin < 0 || skin >= static_cast<int>(skins.size())) return;
   if (platform::SceneObject* model = skins[static_cast<size_t>(skin)].get()) model->SetActive(true);
-  if (skin >= static_cast<int>(otherSkinsBoss.size()) || !Record().isNeedProgressionSkin) return;
+  if (!Record().isNeedProgressionSkin) return;
   const int c = Prefs().ReadInt(keys::kCycleSkin);
   if (c < 0 || c >= static_cast<int>(Record().progressions.size())) return;
   const Progression& step = Record().progressions[static_cast<size_t>(c)];
@@ -217,9 +217,9 @@ void BossController::ActionOnCollisition(const platform::Contact& collision) {
   // Only the warriors' layer engages the boss.
   if (!platform::MaskMatchesLayer(layerMaskBot, collision.layer)) return;
   DetectBots();
-  if (!isFirstAttack || otherSkinsBoss.empty()) return;
+  if (!isFirstAttack) return;
   if (MarksController* marks = _marksController.get()) marks->SpawnMarkFirst();
-  Invoke("StartFirstAttackPlayer", Record().delayBetweenFirstAttackToPlayer);
+  Invoke<&BossController::StartFirstAttackPlayer>(Record().delayBetweenFirstAttackToPlayer);
   SwitchActionBoss(1);
   isFirstAttack = false;
 }
@@ -237,9 +237,9 @@ void BossController::SwitchActionBoss(int numberOfACtion) {
     case 3:
     case 4:
       if (a) {
-        a->SetInteger("RandomAttackPlayer", -1);
-        a->SetInteger("RandomAttack", -1);
-        if (numberOfACtion == 4) a->SetBool("isDead", true);
+        heroRequest_.parameter.SetInteger(*a, -1);
+        botRequest_.parameter.SetInteger(*a, -1);
+        if (numberOfACtion == 4) isDeadParameter_.SetBool(*a, true);
       }
       break;
     default: break;
@@ -276,11 +276,10 @@ void BossController::SetRotation() {
 }
 
 void BossController::SelectRandomAttackPlayer() {
-  if (otherSkinsBoss.empty()) return;
   std::vector<int>& pool = Record().randomAttackToPlayer;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
-    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttackPlayer", pool[static_cast<size_t>(index)]);
+    if (platform::Animator* a = _animator.get()) heroRequest_.parameter.SetInteger(*a, pool[static_cast<size_t>(index)]);
     heroRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }
@@ -290,7 +289,7 @@ void BossController::SelectRandomAttackPlayer() {
 void BossController::StartDelay() {
   // The attack is over: its number is cleared so that the state machine leaves the attack at the
   // clip's end and can take up a warrior attack during the cool-down.
-  if (platform::Animator* a = _animator.get(); a && heroRequest_.value < 0) a->SetInteger("RandomAttackPlayer", -1);
+  if (platform::Animator* a = _animator.get(); a && heroRequest_.value < 0) heroRequest_.parameter.SetInteger(*a, -1);
   StartRoutine(AttackDelayCoroutine());
 }
 
@@ -305,13 +304,13 @@ void BossController::Keep(Request& request) {
   if (request.value < 0 || !a) return;
   if (a->currentStateName() == request.statePrefix + std::to_string(request.value)) {
     request.value = -1;  // taken up: the clip plays to its end
-  } else if (a->GetInteger(request.parameter) != request.value) {
-    a->SetInteger(request.parameter, request.value);
+  } else if (request.parameter.GetInteger(*a) != request.value) {
+    request.parameter.SetInteger(*a, request.value);
   }
 }
 
 platform::Routine BossController::AttackDelayCoroutine() {
-  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToPlayer);
+  co_await platform::Wait(Record().delayBetweenAttackToPlayer);
   isCanToAttackPlayer = true;
   const HeroController* hero = _heroController.get();
   if (hero && hero->healthPointHero >= 1) SwitchActionBoss(2);
@@ -328,7 +327,6 @@ void BossController::ThrowManyStoneToPlayer() { RandomSpawnSpell(countStone, eff
 void BossController::SpawnPuddleOfDeath() { RandomSpawnSpell(countPuddle, effectsPuddlePrefab.get()); }
 
 void BossController::CastFireRay() {
-  if (otherSkinsBoss.empty()) return;
   platform::SceneObject* ray = Record().effectFireRayPrefab.get();
   if (ray) Instantiate(*ray, transform().position(), transform().rotation(), spellsPlacement.get());
 }
@@ -347,7 +345,7 @@ void BossController::RandomSpawnSpell(int count, platform::SceneObject* effectSp
   const float radius = movement->distanceToBoss;
   const float height = hero->transform().position().y;
   for (int i = 0; i < count; ++i) {
-    const float angle = static_cast<float>(2 * i) * 3.1415927f / static_cast<float>(countStone);
+    const float angle = static_cast<float>(2 * i) * platform::kPi / static_cast<float>(countStone);
     const int jx = Rng().Range(-2, 2);
     const int jz = Rng().Range(-2, 2);
     const Vec3 p(std::sin(angle) * radius + static_cast<float>(jx), height, std::cos(angle) * radius + static_cast<float>(jz));
@@ -410,7 +408,7 @@ void BossController::EndFlyDragon() {
 
 void BossController::DetectBots() {
   auto* physics = platform::PhysicsWorld::Of(scene());
-  if (!physics || otherSkinsBoss.empty()) return;
+  if (!physics) return;
   const std::vector<platform::Collider*> found =
       physics->OverlapSphere(transform().position(), static_cast<float>(Record().radiusDetect), layerMaskBot);
   // Colliders beyond the list's last slot have nowhere to go.
@@ -419,12 +417,12 @@ void BossController::DetectBots() {
 
 platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
   SwitchActionBoss(3);
-  co_await platform::Wait(otherSkinsBoss.empty() ? 0.0 : Record().delayBetweenAttackToBot);
-  if (bot.empty() || otherSkinsBoss.empty()) co_return;
+  co_await platform::Wait(Record().delayBetweenAttackToBot);
+  if (bot.empty()) co_return;
   std::vector<int>& pool = Record().randomAttackToBot;
   if (!pool.empty()) {
     const int index = Rng().Range(0, static_cast<int>(pool.size()));
-    if (platform::Animator* a = _animator.get()) a->SetInteger("RandomAttack", pool[static_cast<size_t>(index)]);
+    if (platform::Animator* a = _animator.get()) botRequest_.parameter.SetInteger(*a, pool[static_cast<size_t>(index)]);
     botRequest_.value = pool[static_cast<size_t>(index)];
     pool.erase(pool.begin() + index);
   }
@@ -432,7 +430,7 @@ platform::Routine BossController::SwitchAnimationAttackBotCoroutine() {
 }
 
 void BossController::GiveDamageToBot() {
-  if (bot.empty() || otherSkinsBoss.empty()) return;
+  if (bot.empty()) return;
   platform::Collider* head = bot.front().get();
   BotController* warrior = head ? head->gameObject().GetComponent<BotController>() : nullptr;
   if (warrior) warrior->GetDamage(Record().damageToBot);

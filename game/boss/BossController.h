@@ -2,8 +2,10 @@
 // bar, which drains in steps after every hit; and its death, which wins the fight.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "game/AnimatorParameterId.h"
 #include "game/boss/OtherSkinsBoss.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -57,6 +59,8 @@ class BossController : public platform::Behaviour {
   bool isDead = false;
 
   static void Describe(platform::ClassBuilder<BossController>& c);
+  // otherSkinsBoss has a record for every model in skins, and at least one.
+  std::string Validate(const platform::Registry& registry) const override;
 
   void Start() override;
   void Update() override { SetRotationCanvas(); }
@@ -113,7 +117,7 @@ class BossController : public platform::Behaviour {
   void StartAttackBot();
   void EndAttackBot();
 
-  // The active skin's record.
+  // The active skin's record: the loader has checked that there is one for every skin.
   OtherSkinsBoss& Record() { return otherSkinsBoss[static_cast<size_t>(skin)]; }
 
  private:
@@ -122,12 +126,13 @@ class BossController : public platform::Behaviour {
   // machine took it up is asked for again, so that neither loop stalls for the rest of the fight.
   void KeepRequests();
   struct Request {
-    const char* parameter;
-    const char* statePrefix;  // the machine's states for this request are named prefix + number
-    int value = -1;           // what was asked for and not yet taken up; -1 when none
+    AnimatorParameterId parameter;  // the attack's number in the state machine
+    const char* statePrefix;        // the machine's states for this request are named prefix + number
+    int value = -1;                 // what was asked for and not yet taken up; -1 when none
   };
-  Request heroRequest_{"RandomAttackPlayer", "HeroAttack"};
-  Request botRequest_{"RandomAttack", "BotAttack"};
+  Request heroRequest_{AnimatorParameterId("RandomAttackPlayer"), "HeroAttack"};
+  Request botRequest_{AnimatorParameterId("RandomAttack"), "BotAttack"};
+  AnimatorParameterId isDeadParameter_{"isDead"};
   void Keep(Request& request);
   bool turning_ = false;
 };

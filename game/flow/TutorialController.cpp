@@ -74,7 +74,7 @@ void TutorialController::SecondStepTutorial() {
   platform::SetActive(fingerFirstStep, false);
   platform::SetActive(gameUI, false);
   isStartFourthtep = true;
-  Invoke("ThirdStepTutorial", 1.0f);
+  Invoke<&TutorialController::ThirdStepTutorial>(1.0f);
 }
 
 void TutorialController::ThirdStepTutorial() {
@@ -90,7 +90,7 @@ void TutorialController::EndThirdStepTutorial() {
   SetTimeScale(1.0f);
   isStartThirdStep = false;
   isStartFourthtep = false;
-  Invoke("FourthStepTutorial", 2.0f);
+  Invoke<&TutorialController::FourthStepTutorial>(2.0f);
 }
 
 void TutorialController::FourthStepTutorial() {

@@ -86,7 +86,7 @@ void UIController::WinAction() {
   CelebrateBots();
   platform::SetActive(marks, false);
   platform::SetActive(spellsPlacement, false);
-  Invoke("DelayWin", kDelayWin);
+  Invoke<&UIController::DelayWin>(kDelayWin);
 }
 
 void UIController::CelebrateBots() {
@@ -100,7 +100,7 @@ void UIController::DelayWin() {
   // The next level, the next boss and the reward are saved together.
   platform::PrefBatch batch(Prefs());
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
-  Invoke("DelayActionMoney", kDelayMoney);
+  Invoke<&UIController::DelayActionMoney>(kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
@@ -118,7 +118,7 @@ void UIController::DelayActionMoney() {
 
 void UIController::LoseAction() {
   platform::SetActive(marks, false);
-  Invoke("DelayLose", kDelayLose);
+  Invoke<&UIController::DelayLose>(kDelayLose);
 }
 
 void UIController::DelayLose() {

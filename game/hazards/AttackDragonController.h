@@ -1,28 +1,31 @@
 // The dragon attack: it hurts the hero once, from the moment the boss's flight arms it.
 #pragma once
 
-#include "platform/physics/Collider.h"
-#include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "game/hazards/Spell.h"
 
 namespace game {
 
-class AttackDragonController : public platform::Behaviour {
+class AttackDragonController : public Spell {
  public:
-  int layerDamageObject = 0;
-  int damageSpell = 0;
-  float timeToDestroySpell = 5.0f;
-  platform::Ref<platform::SceneObject> spellObjcet;
   platform::Ref<platform::MeshCollider> _meshCollider;
-  static void Describe(platform::ClassBuilder<AttackDragonController>& c);
 
-  void Start() override { Initialization(); }
+  AttackDragonController() : Spell(5.0f) {}
+  static void Describe(platform::ClassBuilder<AttackDragonController>& c) {
+    DescribeSpell(c);
+    c.Operation("EnableCollider", &AttackDragonController::EnableCollider);
+  }
+
   void OnCollisionEnter(const platform::Contact& c) override { GiveDamage(c); }
 
-  void Initialization();
-  void EnableCollider();
-  void GiveDamage(const platform::Contact& collision);
-  void DestroyObject();
+  void Initialization() override {
+    _meshCollider = GetComponent<platform::MeshCollider>();
+    Invoke<&Spell::DestroyObject>(timeToDestroySpell);
+  }
+  void EnableCollider() { SetOwnColliderEnabled(true); }
+  void GiveDamage(const platform::Contact& collision) { HitOnce(collision); }
+
+ protected:
+  platform::Collider* OwnCollider() const override { return _meshCollider.get(); }
 };
 
 }  // namespace game

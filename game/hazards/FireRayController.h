@@ -1,32 +1,24 @@
 // A fire ray from the boss: once armed it hurts the hero in it, one hit per delayDamage.
 #pragma once
 
-#include "platform/physics/Collider.h"
-#include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "game/hazards/RepeatingSpell.h"
 
 namespace game {
 
-class FireRayController : public platform::Behaviour {
+class FireRayController : public RepeatingSpell {
  public:
-  int layerDamageObject = 0;
-  int damageSpell = 0;
-  float timeToDestroySpell = 3.0f;
-  platform::Ref<platform::SceneObject> spellObjcet;
-  float delayDamage = 0.5f;
-  float delayFirstDamage = 0.5f;
   platform::Ref<platform::BoxCollider> _boxCollider;
-  bool isGiveDamage = false;
-  static void Describe(platform::ClassBuilder<FireRayController>& c);
 
-  void Start() override { Initialization(); }
-  void OnCollisionStay(const platform::Contact& c) override { GiveDamage(c); }
+  FireRayController() : RepeatingSpell(3.0f, 0.5f) {}
+  static void Describe(platform::ClassBuilder<FireRayController>& c) { DescribeRepeatingSpell(c); }
 
-  void Initialization();
-  void InitializationDamage();
-  void GiveDamage(const platform::Contact& collision);
-  platform::Routine DamageCoroutine();
-  void DestroyObject();
+  void Initialization() override {
+    _boxCollider = GetComponent<platform::BoxCollider>();
+    RepeatingSpell::Initialization();
+  }
+
+ protected:
+  platform::Collider* OwnCollider() const override { return _boxCollider.get(); }
 };
 
 }  // namespace game

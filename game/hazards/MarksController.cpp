@@ -6,6 +6,17 @@ namespace game {
 
 using platform::Vec3;
 
+std::string MarksController::Validate(const platform::Registry&) const {
+  for (const platform::SceneObject* root : scene().roots()) {
+    const BossController* boss = root->GetComponentInChildren<BossController>();
+    if (!boss || boss->otherSkinsBoss.size() == otherSkinsBosses.size()) continue;
+    return "otherSkinsBosses: " + std::to_string(otherSkinsBosses.size()) + " records for the " +
+           std::to_string(boss->otherSkinsBoss.size()) + " in otherSkinsBoss of " + boss->gameObject().Path() +
+           "; the lists go by the same index";
+  }
+  return {};
+}
+
 void MarksController::Initialization() { _bossController = FindObjectOfType<BossController>(); }
 
 const OtherSkinsBossParts* MarksController::Record() const {

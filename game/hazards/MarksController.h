@@ -2,6 +2,7 @@
 // sight to that part at a fixed distance and turned to the camera; a hit brings the next one.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/hazards/OtherSkinsBossParts.h"
@@ -34,6 +35,9 @@ class MarksController : public platform::Behaviour {
         .Operation("SpawnMarkFirst", &MarksController::SpawnMarkFirst)
         .Operation("StartSpawnMark", &MarksController::StartSpawnMark);
   }
+
+  // otherSkinsBosses has a record for each of the boss's skins (its otherSkinsBoss).
+  std::string Validate(const platform::Registry& registry) const override;
 
   void Start() override { Initialization(); }
   void Update() override {

@@ -1,32 +1,24 @@
 // A puddle of death: once armed it hurts the hero standing in it, one hit per delayDamage.
 #pragma once
 
-#include "platform/physics/Collider.h"
-#include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "game/hazards/RepeatingSpell.h"
 
 namespace game {
 
-class PuddleDeathController : public platform::Behaviour {
+class PuddleDeathController : public RepeatingSpell {
  public:
-  int layerDamageObject = 0;
-  int damageSpell = 0;
-  float timeToDestroySpell = 6.0f;
-  platform::Ref<platform::SceneObject> spellObjcet;
-  float delayDamage = 1.0f;
-  float delayFirstDamage = 1.0f;
   platform::Ref<platform::MeshCollider> _meshCollider;
-  bool isGiveDamage = false;
-  static void Describe(platform::ClassBuilder<PuddleDeathController>& c);
 
-  void Start() override { Initialization(); }
-  void OnCollisionStay(const platform::Contact& c) override { GiveDamage(c); }
+  PuddleDeathController() : RepeatingSpell(6.0f, 1.0f) {}
+  static void Describe(platform::ClassBuilder<PuddleDeathController>& c) { DescribeRepeatingSpell(c); }
 
-  void Initialization();
-  void InitializationDamage();
-  void GiveDamage(const platform::Contact& collision);
-  platform::Routine DamageCoroutine();
-  void DestroyObject();
+  void Initialization() override {
+    _meshCollider = GetComponent<platform::MeshCollider>();
+    RepeatingSpell::Initialization();
+  }
+
+ protected:
+  platform::Collider* OwnCollider() const override { return _meshCollider.get(); }
 };
 
 }  // namespace game

@@ -1,39 +1,31 @@
 #include "game/hazards/StoneController.h"
 
-#include "game/hazards/SpellHit.h"
-
 namespace game {
 
 void StoneController::Describe(platform::ClassBuilder<StoneController>& c) {
-  c.Field("layerDamageObject", &StoneController::layerDamageObject)
-      .Field("damageSpell", &StoneController::damageSpell)
-      .Field("timeToDestroySpell", &StoneController::timeToDestroySpell)
-      .Field("spellObjcet", &StoneController::spellObjcet)
-      .Field("delayToDestroyCollider", &StoneController::delayToDestroyCollider)
-      .Operation("DisableCollider", &StoneController::DisableCollider)
-      .Operation("DestroyObject", &StoneController::DestroyObject);
+  DescribeSpell(c);
+  c.Field("delayToDestroyCollider", &StoneController::delayToDestroyCollider)
+      .Operation("DisableCollider", &StoneController::DisableCollider);
 }
 
 void StoneController::Initialization() {
   _meshCollider = GetComponent<platform::MeshCollider>();
   _rigidbody = GetComponent<platform::RigidBody>();
-  Invoke("DestroyObject", timeToDestroySpell);
-  Invoke("DisableCollider", delayToDestroyCollider);
+  Invoke<&Spell::DestroyObject>(timeToDestroySpell);
+  Invoke<&StoneController::DisableCollider>(delayToDestroyCollider);
 }
 
 void StoneController::DisableCollider() {
   // The stone stays where it came to rest instead of dropping through the ground.
   if (auto* body = _rigidbody.get()) body->SetKinematic(true);
-  if (auto* c = _meshCollider.get()) c->SetEnabled(false);
+  SetOwnColliderEnabled(false);
 }
 
 void StoneController::GiveDamage(const platform::Contact& collision) {
-  const platform::Collider* c = _meshCollider.get();
-  if (isGiveDamage || !c || !c->enabled() || !HitsLayer(layerDamageObject, collision)) return;
+  const platform::Collider* c = OwnCollider();
+  if (isGiveDamage || !c || !c->enabled() || !HitsLayer(collision)) return;
   isGiveDamage = true;
-  DamageHero(collision, damageSpell);
+  DamageHero(collision);
 }
-
-void StoneController::DestroyObject() { Destroy(spellObjcet ? *spellObjcet : gameObject()); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/hero/HeroController.h"
 
+#include "game/Ragdoll.h"
 #include "game/camera/DamageTextHeroController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/TutorialController.h"
@@ -151,12 +152,9 @@ void HeroController::SwitchAnimation(std::string nameAnimation) {
       {"RunRight", {0, 0, 1, 0, 0, 0}},  {"Attack", {-1, -1, -1, 1, -1, -1}},
       {"DodgeLeft", {0, 1, 0, -1, 1, 0}}, {"DodgeRight", {0, 0, 1, -1, 0, 1}},
   };
-  static constexpr const char* kParameters[6] = {"isRun", "isRunLeft", "isRunRight", "isAttack", "isDodgeLeft", "isDodgeRight"};
   for (const Pose& pose : kPoses) {
     if (nameAnimation != pose.name) continue;
-    for (int i = 0; i < 6; ++i) {
-      if (pose.values[i] >= 0) a->SetBool(kParameters[i], pose.values[i] == 1);
-    }
+    SetPose(*a, poseParameters_, pose.values);
     return;
   }
 }
@@ -194,17 +192,9 @@ void HeroController::Death() {
   isDead = true;
 }
 
-void HeroController::RagdollOn() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(false);
-  }
-}
+void HeroController::RagdollOn() { ReleaseRagdoll(ragdoll); }
 
-void HeroController::RagdollOff() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
-}
+void HeroController::RagdollOff() { HoldRagdoll(ragdoll); }
 
 void HeroController::IncreaseHp(int increase) {
   healthPointHero = SaturatedAdd(healthPointHero, increase);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/AnimatorParameterId.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavAgent.h"
@@ -92,6 +93,12 @@ class HeroController : public platform::Behaviour {
   void ActionOnColisionEnter(const platform::Contact& collision);
   void ActionOnColisionStay(const platform::Contact& collision);
   void ActionOnCollisionExit(const platform::Contact& collision);
+
+ private:
+  // The columns of SwitchAnimation's pose table.
+  AnimatorParameterId poseParameters_[6] = {
+      AnimatorParameterId("isRun"),    AnimatorParameterId("isRunLeft"),   AnimatorParameterId("isRunRight"),
+      AnimatorParameterId("isAttack"), AnimatorParameterId("isDodgeLeft"), AnimatorParameterId("isDodgeRight")};
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/warriors/BotController.h"
 
 #include "game/boss/BossController.h"
+#include "game/Ragdoll.h"
 
 namespace game {
 
@@ -29,31 +30,23 @@ void BotController::Initialization() {
   _bossController = FindObjectOfType<BossController>();
 }
 
-void BotController::RagdollOff() {
-  for (auto& body : ragdoll) {
-    if (body) body->SetKinematic(true);
-  }
-}
+void BotController::RagdollOff() { HoldRagdoll(ragdoll); }
 
-void BotController::RagdollOn(platform::Vec3 impulse) {
-  for (auto& body : ragdoll) {
-    platform::RigidBody* b = body.get();
-    if (!b) continue;
-    b->SetKinematic(false);
-    b->AddForce(impulse * static_cast<float>(impulsePower));
-  }
-}
+void BotController::RagdollOn(platform::Vec3 impulse) { ReleaseRagdoll(ragdoll, impulse * static_cast<float>(impulsePower)); }
 
 void BotController::SwitchAnimation(std::string nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
-  if (nameAnimation == "Run") {
-    a->SetBool("isRun", true);
-  } else if (nameAnimation == "Idle") {
-    a->SetBool("isRun", false);
-    a->SetBool("isAttack", false);
-  } else if (nameAnimation == "Attack") {
-    a->SetBool("isAttack", true);
+  // Each pose: isRun, isAttack; -1 leaves it.
+  struct Pose {
+    const char* name;
+    int values[2];
+  };
+  static constexpr Pose kPoses[] = {{"Run", {1, -1}}, {"Idle", {0, 0}}, {"Attack", {-1, 1}}};
+  for (const Pose& pose : kPoses) {
+    if (nameAnimation != pose.name) continue;
+    SetPose(*a, poseParameters_, pose.values);
+    return;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/AnimatorParameterId.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -53,6 +54,10 @@ class BotController : public platform::Behaviour {
   platform::Routine AttackDelayCoroutine();
   // A living warrior goes idle; a dead one is left as it lies.
   void Win();
+
+ private:
+  // The columns of SwitchAnimation's pose table.
+  AnimatorParameterId poseParameters_[2] = {AnimatorParameterId("isRun"), AnimatorParameterId("isAttack")};
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ void BotMovement::Initialization() {
 }
 
 platform::Vec3 BotMovement::GetRandomPositionInTarget() {
-  const float a = Rng().Range(0.0f, 6.2831855f);
+  const float a = Rng().Range(0.0f, platform::kTwoPi);
   return platform::Vec3(3.0f * std::sin(a), 0.0f, 3.0f * std::cos(a));
 }
 

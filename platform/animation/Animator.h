@@ -31,6 +31,13 @@ class Animator : public Behaviour {
   bool GetBool(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
   int GetInteger(const std::string& name) const;
+  // The same by id: a parameter's index in the current controller (-1 when it has no such name),
+  // for callers that look a name up once. An id out of range is ignored and reads 0.
+  int ParameterId(const std::string& name) const { return ParameterIndex(name); }
+  void SetInteger(int id, int value) {
+    if (id >= 0 && id < static_cast<int>(values_.size())) values_[static_cast<size_t>(id)] = value;
+  }
+  int GetInteger(int id) const { return id >= 0 && id < static_cast<int>(values_.size()) ? values_[static_cast<size_t>(id)] : 0; }
 
   // Swaps the state machine: parameters go back to its defaults and it starts in its default state.
   void SetController(AnimatorController* next);

@@ -20,6 +20,7 @@ using Color = glm::vec4;  // r, g, b, a in 0..1
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
+constexpr float kPi = 3.14159265f, kTwoPi = 6.28318531f;
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = 0.01745329252f;
 

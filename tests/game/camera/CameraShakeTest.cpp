@@ -65,7 +65,8 @@ TEST(DragonFlight, TheBodyFliesToWhereTheHeroStoodArmsTheBlastAndFliesBack) {
       {"name": "Spells"},
       {"name": "Hero", "position": [0, 0, -6], "components": [{"class": "HeroController"}]},
       {"name": "Boss", "components": [{"class": "BossController", "speedFly": 12, "effectDragonPrefab": "Dragon",
-                                       "spellsPlacement": "/Spells", "healthPointSlider": "/Bar"}],
+                                       "spellsPlacement": "/Spells", "healthPointSlider": "/Bar",
+                                       "otherSkinsBoss": [{}], "skins": ["/Boss/Body"]}],
        "children": [{"name": "Body"}]},
       {"name": "Bar", "components": [{"class": "Slider"}]}
     ]})")) << world.lastError;

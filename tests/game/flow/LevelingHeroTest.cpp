@@ -26,7 +26,8 @@ std::string ShopScene(int spawns = 12) {
   "templates": [{"name": "Bot", "components": [{"class": "BotController"}]}],
   "objects": [
     {"name": "Hero", "components": [{"class": "HeroController", "healthPointHero": 100}]},
-    {"name": "Boss", "components": [{"class": "BossController", "healthPointSlider": "/Bar"}]},
+    {"name": "Boss", "components": [{"class": "BossController", "healthPointSlider": "/Bar", "otherSkinsBoss": [{}], "skins": ["/Boss/Model"]}],
+     "children": [{"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]},
     {"name": "Spawns", "children": [)" + points + R"(]},
     {"name": "UI", "children": [

@@ -18,8 +18,8 @@ constexpr const char* kScene = R"({
                                                               {"class": "MarkCollision", "layerMaskArrow": 4096}]}],
   "objects": [
     {"name": "Cam", "position": [0, 5, -20], "components": [{"class": "Camera"}]},
-    {"name": "Boss", "components": [{"class": "BossController", "healthPointSlider": "/Bar"}], "children": [
-      {"name": "Head", "position": [0, 4, 0]}]},
+    {"name": "Boss", "components": [{"class": "BossController", "healthPointSlider": "/Bar", "otherSkinsBoss": [{}], "skins": ["/Boss/Model"]}], "children": [
+      {"name": "Head", "position": [0, 4, 0]}, {"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider"}]},
     {"name": "Marks", "components": [{"class": "MarksController", "markPrefab": "Mark", "delayFirstMark": 1, "delaySpawmMark": 0.5,
       "_camera": "/Cam", "otherSkinsBosses": [{"distanceToMark": 10, "bossPartsToMark": ["/Boss/Head"]}]}]}

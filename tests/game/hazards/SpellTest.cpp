@@ -1,6 +1,7 @@
 // The boss's spells: when they arm, whom they hurt and how often.
 #include <gtest/gtest.h>
 
+#include "game/hazards/AttackDragonController.h"
 #include "game/hazards/PuddleDeathController.h"
 #include "game/hazards/StoneController.h"
 #include "game/hero/HeroController.h"
@@ -22,7 +23,14 @@ constexpr const char* kScene = R"({
        "spellObjcet": "Puddle", "delayDamage": 1, "delayFirstDamage": 0.5}]},
     {"name": "Mixed", "layer": 14, "components": [{"class": "MeshCollider", "mesh": "sphere"},
       {"class": "StoneController", "layerDamageObject": 6144, "damageSpell": 20, "timeToDestroySpell": 5,
-       "spellObjcet": "Mixed", "delayToDestroyCollider": 3}]}
+       "spellObjcet": "Mixed", "delayToDestroyCollider": 3}]},
+    {"name": "Ray", "layer": 14, "components": [{"class": "BoxCollider", "size": [1, 2, 6], "enabled": false},
+      {"class": "FireRayController", "layerDamageObject": 2048, "damageSpell": 3}]},
+    {"name": "Golem", "layer": 14, "components": [{"class": "MeshCollider", "mesh": "sphere", "enabled": false},
+      {"class": "GolemFadeInController", "layerDamageObject": 2048, "damageSpell": 7, "spellObjcet": "Golem",
+       "delayFirstDamage": 0.5, "delayToDestroyCollider": 1}]},
+    {"name": "Blast", "layer": 14, "components": [{"class": "MeshCollider", "mesh": "sphere", "enabled": false},
+      {"class": "AttackDragonController", "layerDamageObject": 2048, "damageSpell": 9}]}
   ],
   "objects": [
     {"name": "Hero", "layer": 11, "components": [
@@ -78,6 +86,47 @@ TEST_F(Spells, APuddleArmsLateThenHitsOncePerDelay) {
   world.Step(180);
   EXPECT_FALSE(puddle);
   EXPECT_EQ(hero->healthPointHero, 80);
+}
+
+TEST_F(Spells, AFireRayWithItsDefaultsArmsAtHalfASecondHitsTwiceASecondAndGoesAtThree) {
+  Ref<SceneObject> ray = Cast("Ray", Vec3(0, 0, 0));
+  world.Step(25);
+  EXPECT_EQ(hero->healthPointHero, 100);
+  world.Step(10);
+  EXPECT_EQ(hero->healthPointHero, 97);
+  world.Step(135);  // 2.8 s in: hits near 0.5, 1, 1.5, 2 and 2.6 s
+  EXPECT_EQ(hero->healthPointHero, 85);
+  world.Step(15);
+  EXPECT_FALSE(ray);
+}
+
+TEST_F(Spells, AGolemHurtsOnceOnlyBetweenItsArmingAndItsDisarming) {
+  Ref<SceneObject> golem = Cast("Golem", Vec3(0, 1, 0));
+  world.Step(25);
+  EXPECT_EQ(hero->healthPointHero, 100);
+  world.Step(60);
+  EXPECT_EQ(hero->healthPointHero, 93);
+  // One that rises away from the hero is harmless by the time the hero steps in.
+  Cast("Golem", Vec3(0, 1, 4));
+  world.Step(65);
+  world.scene().Find("/Hero")->transform().SetPosition(Vec3(0, 0, 4));
+  world.Step(30);
+  EXPECT_EQ(hero->healthPointHero, 93);
+  world.Step(240);  // the default lifetime, 5 s
+  EXPECT_FALSE(golem);
+}
+
+TEST_F(Spells, TheDragonBlastIsHarmlessUntilArmedThenHitsOnceAndGoesAfterFiveSeconds) {
+  Ref<SceneObject> blast = Cast("Blast", Vec3(0, 1, 0));
+  world.Step(60);
+  EXPECT_EQ(hero->healthPointHero, 100);
+  blast->GetComponent<game::AttackDragonController>()->EnableCollider();
+  world.Step(60);
+  EXPECT_EQ(hero->healthPointHero, 91);
+  world.Step(170);
+  EXPECT_TRUE(blast);
+  world.Step(15);
+  EXPECT_FALSE(blast);
 }
 
 TEST_F(Spells, OthersAreUnaffectedAndAMaskOfTwoLayersNeverHurts) {

@@ -26,7 +26,8 @@ constexpr const char* kRange = R"({
     "children": [{"name": "Trail"}]}],
   "objects": [
     {"name": "Boss", "layer": 8, "position": [0, 0, 10], "components": [
-      {"class": "CapsuleCollider", "radius": 1, "height": 4}, {"class": "BossController", "healthPointSlider": "/Bar"}]},
+      {"class": "CapsuleCollider", "radius": 1, "height": 4},
+      {"class": "BossController", "healthPointSlider": "/Bar", "otherSkinsBoss": [{}], "skins": ["/Boss/Model"]}], "children": [{"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]},
     {"name": "Mark", "layer": 13, "position": [0, 0, 6], "components": [{"class": "BoxCollider", "size": [1, 1, 0.1], "isTrigger": true}]},
     {"name": "Wall", "position": [5, 0, 6], "components": [{"class": "BoxCollider", "size": [2, 2, 0.2]}]}

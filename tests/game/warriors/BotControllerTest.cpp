@@ -18,7 +18,8 @@ constexpr const char* kScene = R"({
              "controllers": {"Warrior": {"parameters": [{"name": "isRun", "type": "bool"}, {"name": "isAttack", "type": "bool"}],
                                          "states": [{"name": "Idle", "clip": "Still"}], "defaultState": "Idle"}}},
   "objects": [
-    {"name": "Boss", "position": [0, 2, 0], "components": [{"class": "BossController", "healthPointSlider": "/Bar"}]},
+    {"name": "Boss", "position": [0, 2, 0], "components": [{"class": "BossController", "healthPointSlider": "/Bar", "otherSkinsBoss": [{}], "skins": ["/Boss/Model"]}],
+     "children": [{"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider", "minValue": 0, "maxValue": 7200, "value": 7200}]},
     {"name": "Bot", "position": [0, 0, -3], "components": [
       {"class": "CapsuleCollider"}, {"class": "NavAgent"}, {"class": "Animator", "controller": "Warrior"},

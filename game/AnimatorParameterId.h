@@ -1,0 +1,50 @@
+// One of a state machine's parameters, named once and set by id: the id is looked up again only
+// when the animator's controller changes. A name the controller lacks goes through the animator's
+// call by name, which reports it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/animation/Animator.h"
+
+namespace game {
+
+class AnimatorParameterId {
+ public:
+  explicit AnimatorParameterId(const char* name) : name_(name) {}
+
+  void SetBool(platform::Animator& animator, bool value) { SetInteger(animator, value ? 1 : 0); }
+  void SetInteger(platform::Animator& animator, int value) {
+    const int id = Id(animator);
+    if (id < 0) {
+      animator.SetInteger(name_, value);
+    } else {
+      animator.SetInteger(id, value);
+    }
+  }
+  int GetInteger(const platform::Animator& animator) { return animator.GetInteger(Id(animator)); }
+
+ private:
+  int Id(const platform::Animator& animator) {
+    const platform::AnimatorController* controller = animator.controller.get();
+    if (controller != resolvedFor_) {
+      resolvedFor_ = controller;
+      id_ = animator.ParameterId(name_);
+    }
+    return id_;
+  }
+
+  const char* name_;
+  const platform::AnimatorController* resolvedFor_ = nullptr;
+  int id_ = -1;
+};
+
+// Puts the animator in a pose, one value per parameter: 1 true, 0 false, -1 left as it is.
+template <std::size_t N>
+void SetPose(platform::Animator& animator, AnimatorParameterId (&parameters)[N], const int (&values)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (values[i] >= 0) parameters[i].SetBool(animator, values[i] == 1);
+  }
+}
+
+}  // namespace game
