@@ -22,7 +22,7 @@ const std::vector<float>& AudioClip::Samples() const {
     const float t = static_cast<float>(i) / kSampleRate;
     const float rise = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
     const float fall = std::exp(-4.0f * t / length);
-    const float wave = kind == "noise" ? noise.Range(-1.0f, 1.0f) : std::sin(6.2831853f * frequency * t);
+    const float wave = kind == "noise" ? noise.Range(-1.0f, 1.0f) : std::sin(kTwoPi * frequency * t);
     samples_[static_cast<size_t>(i)] = wave * rise * fall * volume;
   }
   return samples_;

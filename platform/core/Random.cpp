@@ -40,7 +40,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 Vec2 Random::InsideUnitCircle() {
   // Area-uniform: radius is the square root of a uniform number.
-  const float angle = Value() * 6.28318530718f;
+  const float angle = Value() * kTwoPi;
   const float radius = std::sqrt(Value());
   return Vec2{std::cos(angle) * radius, std::sin(angle) * radius};
 }

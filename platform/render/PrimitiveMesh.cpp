@@ -23,13 +23,13 @@ PrimitiveMesh Build(const std::string& kind) {
       rings = {{0.0f, 0.0f}, {0.0f, 0.5f}};
     } else {
       for (int i = 0; i <= 8; ++i) {
-        const float a = -1.5707963f + 3.1415927f * static_cast<float>(i) / 8.0f;
+        const float a = -1.5707963f + kPi * static_cast<float>(i) / 8.0f;
         rings.emplace_back(0.5f * std::sin(a), 0.5f * std::cos(a));
       }
     }
     for (const auto& [y, r] : rings) {
       for (int s = 0; s < kSegments; ++s) {
-        const float a = 6.2831853f * static_cast<float>(s) / kSegments;
+        const float a = kTwoPi * static_cast<float>(s) / kSegments;
         m.vertices.push_back(Vec3(r * std::cos(a), y, r * std::sin(a)));
       }
     }

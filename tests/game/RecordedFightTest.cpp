@@ -18,7 +18,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 0;
+constexpr uint64_t kRecordedFightHash = 13350808153860404167ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;
