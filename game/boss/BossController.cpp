@@ -13,7 +13,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 namespace game {
@@ -299,10 +301,21 @@ void BossController::KeepRequests() {
   if (!turning_) Keep(botRequest_);
 }
 
+namespace {
+// Whether a state's name is prefix followed by the number, without building the name each frame.
+bool InState(std::string_view state, std::string_view prefix, int number) {
+  if (state.substr(0, prefix.size()) != prefix) return false;
+  const std::string_view digits = state.substr(prefix.size());
+  int value = -1;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && end == digits.data() + digits.size() && value == number;
+}
+}  // namespace
+
 void BossController::Keep(Request& request) {
   platform::Animator* a = _animator.get();
   if (request.value < 0 || !a) return;
-  if (a->currentStateName() == request.statePrefix + std::to_string(request.value)) {
+  if (InState(a->currentStateName(), request.statePrefix, request.value)) {
     request.value = -1;  // taken up: the clip plays to its end
   } else if (request.parameter.GetInteger(*a) != request.value) {
     request.parameter.SetInteger(*a, request.value);

@@ -5,12 +5,7 @@
 #include <string>
 
 #include "app/InputScript.h"
-#include "game/GameClasses.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineClasses.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/scene/Registry.h"
-#include "platform/scene/Scene.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -19,23 +14,17 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Button", "components": [{"class": "UIRect"}, {"class": "Image"}, {"class": "Button"}]}]},
   {"name": "Plain"}]})";
 
-struct World {
-  World() {
-    platform::RegisterEngineClasses(registry);
-    game::RegisterGameClasses(registry);
-    platform::InstallEngineParts(engine);
-    std::string error;
-    if (!engine.LoadSceneText(kScene, "fuzz-scene.json", error)) __builtin_trap();
-  }
-  platform::Registry registry;
-  platform::MemoryPrefStore prefs;
-  platform::Engine engine{registry, prefs, 1};
-};
+// The engine and the game with the small scene loaded.
+testing_support::TestWorld* NewWorld() {
+  auto* world = new testing_support::TestWorld();
+  if (!world->Load(kScene)) __builtin_trap();
+  return world;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World* world = new World();
+  static testing_support::TestWorld* world = NewWorld();
   app::InputScript script;
   std::string error;
   if (!script.Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.jsonl", error)) {

@@ -5,30 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameClasses.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineClasses.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/scene/Registry.h"
-#include "platform/scene/Scene.h"
-
-namespace {
-
-struct World {
-  World() {
-    platform::RegisterEngineClasses(registry);
-    game::RegisterGameClasses(registry);
-    platform::InstallEngineParts(engine);
-  }
-  platform::Registry registry;
-  platform::MemoryPrefStore prefs;
-  platform::Engine engine{registry, prefs, 1};
-};
-
-}  // namespace
+#include "support/TestWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World* world = new World();
+  static auto* world = new testing_support::TestWorld();
   std::string error;
   auto scene = world->engine.BuildSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
   // A failed load always says why.
