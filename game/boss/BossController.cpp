@@ -95,8 +95,9 @@ void BossController::InitializationSave() {
     prefs.WriteInt(keys::kSkinBoss, 0);
     prefs.WriteInt(keys::kCycleSkin, SaturatedAdd(prefs.ReadInt(keys::kCycleSkin), 1));
   }
-  // The tier wraps against the first record, whichever skin is about to be worn.
-  const int steps = otherSkinsBoss.empty() ? 0 : static_cast<int>(otherSkinsBoss[0].progressions.size());
+  // The tier wraps against the first record, whichever skin is about to be worn (Validate ensures
+  // there is one).
+  const int steps = static_cast<int>(otherSkinsBoss[0].progressions.size());
   if (prefs.ReadInt(keys::kCycleSkin) >= steps) prefs.WriteInt(keys::kCycleSkin, 0);
   healthPointBoss = prefs.ReadInt(keys::kBossHP);
   skin = prefs.ReadInt(keys::kSkinBoss);

@@ -28,7 +28,7 @@ class BossController : public platform::Behaviour {
   float speedRotation = 0.0f;
   float minimumAngleToAttackPlayer = 0.0f;
   std::vector<OtherSkinsBoss> otherSkinsBoss;
-  int layerMaskBot = 0;
+  platform::LayerMask layerMaskBot;
   std::vector<platform::Ref<platform::SceneObject>> skins;
   std::vector<platform::Ref<platform::Collider>> bot;  // the warrior list, one slot per warrior
   platform::Ref<platform::Slider> healthPointSlider;

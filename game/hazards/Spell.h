@@ -11,7 +11,7 @@ namespace game {
 
 class Spell : public platform::Behaviour {
  public:
-  int layerDamageObject = 0;
+  platform::LayerMask layerDamageObject;
   int damageSpell = 0;
   float timeToDestroySpell = 5.0f;
   platform::Ref<platform::SceneObject> spellObjcet;  // what goes at the end; empty: this object

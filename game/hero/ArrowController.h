@@ -15,8 +15,8 @@ class DamageTextBossController;
 class ArrowController : public platform::Behaviour {
  public:
   int delayToDestroy = 3;  // seconds a stuck arrow stays
-  int layerMaskToDamage = 0;
-  int layerMaskMark = 0;
+  platform::LayerMask layerMaskToDamage;
+  platform::LayerMask layerMaskMark;
   float velocityMultiplier = 1.0f;
   platform::Ref<platform::RigidBody> _rigidbody;
   platform::Ref<platform::MeshCollider> _meshCollider;

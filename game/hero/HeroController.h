@@ -33,7 +33,7 @@ class HeroController : public platform::Behaviour {
   platform::Ref<platform::Canvas> canvas;
   platform::Ref<DamageTextHeroController> _damageTextHeroController;
   platform::Ref<platform::Slider> healthPointSlider;
-  int layerMaskToDodge = 0;
+  platform::LayerMask layerMaskToDodge;
   platform::Ref<platform::SceneObject> spawnArrow;
   platform::TemplateRef arrowPrefab;
   float speedArrow = 30.0f;

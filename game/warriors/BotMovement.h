@@ -15,8 +15,8 @@ class BotController;
 
 class BotMovement : public platform::Behaviour {
  public:
-  int layerMaskBoss = 0;
-  int layerMaskHero = 0;
+  platform::LayerMask layerMaskBoss;
+  platform::LayerMask layerMaskHero;
   platform::Ref<platform::NavAgent> _navMeshAgent;
   platform::Ref<BossController> _bossController;
   platform::Ref<BotController> _botController;

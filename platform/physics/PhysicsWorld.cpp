@@ -214,13 +214,14 @@ void PhysicsWorld::ReadSection(const JsonValue& section, LoadContext& ctx) {
       ReadValue(value, g, ctx);
       SetGravity(g);
     } else if (key == "ignoreLayerCollisions") {
-      std::vector<std::vector<int>> pairsList;
-      ReadValue(value, pairsList, ctx);
-      for (const auto& pair : pairsList) {
-        if (pair.size() != 2 || pair[0] < 0 || pair[1] < 0 || pair[0] >= kLayerCount || pair[1] >= kLayerCount) {
-          ctx.Fail("each entry is a pair of layers from 0 to 31");
-        }
-        SetLayersCollide(pair[0], pair[1], false);
+      // Pairs of layers, each a name from the scene's "layers" section or a number.
+      if (!value.is_array()) ctx.Fail(std::string("expected a list of layer pairs, got ") + JsonTypeName(value));
+      const std::string list = ctx.where;
+      for (size_t i = 0; i < value.size(); ++i) {
+        ctx.where = list + "[" + std::to_string(i) + "]";
+        const Json& pair = value[i];
+        if (!pair.is_array() || pair.size() != 2) ctx.Fail("each entry is a pair of layers");
+        SetLayersCollide(ReadLayer(pair[0], ctx), ReadLayer(pair[1], ctx), false);
       }
     } else {
       ctx.Fail("unknown field");

@@ -35,6 +35,38 @@ bool ReadInt32(const Json& j, int& out) {
   return true;
 }
 
+int ReadLayer(const Json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    const std::string name = j.get<std::string>();
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      if (!name.empty() && ctx.layerNames[static_cast<size_t>(layer)] == name) return layer;
+    }
+    ctx.Fail("unknown layer \"" + name + "\" (the scene's \"layers\" section names them)");
+  }
+  int layer = -1;
+  if (!j.is_number_integer() || !ReadInt32(j, layer) || layer < 0 || layer >= kLayerCount) {
+    ctx.Fail("expected a layer name or a layer from 0 to 31");
+  }
+  return layer;
+}
+
+void ReadLayerNames(const Json& j, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail(std::string("expected an object of layer names and numbers, got ") + JsonTypeName(j));
+  const std::string where = ctx.where;
+  for (const auto& [name, value] : j.items()) {
+    ctx.where = where + "." + name;
+    int layer = -1;
+    if (name.empty()) ctx.Fail("a layer needs a name");
+    if (!value.is_number_integer() || !ReadInt32(value, layer) || layer < 0 || layer >= kLayerCount) {
+      ctx.Fail("expected a layer from 0 to 31");
+    }
+    std::string& slot = ctx.layerNames[static_cast<size_t>(layer)];
+    if (!slot.empty()) ctx.Fail("layer " + std::to_string(layer) + " is already named \"" + slot + "\"");
+    slot = name;
+  }
+  ctx.where = where;
+}
+
 namespace {
 
 // A finite number within the range of F; 1e308 would become infinity in a float.
@@ -127,6 +159,24 @@ void ReadRecord(const Json& j, const TypeInfo& type, void* record, LoadContext& 
   ctx.where = where;
 }
 
+LayerMask ReadLayerMask(const Json& j, LoadContext& ctx) {
+  int bits = 0;
+  if (j.is_number_integer()) {
+    if (!ReadInt32(j, bits)) ctx.Fail("number out of the 32-bit range");
+    return bits;
+  }
+  if (!j.is_array()) ctx.Fail(std::string("expected a list of layer names or a number, got ") + JsonTypeName(j));
+  const std::string where = ctx.where;
+  uint32_t mask = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.where = where + "[" + std::to_string(i) + "]";
+    if (!j[i].is_string()) ctx.Fail(std::string("expected a layer name, got ") + JsonTypeName(j[i]));
+    mask |= 1u << static_cast<uint32_t>(ReadLayer(j[i], ctx));
+  }
+  ctx.where = where;
+  return static_cast<int32_t>(mask);
+}
+
 void ReadArgument(const JsonValue& value, CallArgument& out, LoadContext& ctx) {
   const Json& j = value.json();
   if (j.is_boolean()) {
@@ -181,7 +231,7 @@ void ReadValue(const Json& j, const TypeInfo& type, void* value, LoadContext& ct
       break;
     }
     case FieldType::Rgba32: ReadColor32(j, *static_cast<Color32*>(value), ctx); break;
-    case FieldType::Layers: ctx.Fail("layer masks are not supported yet"); break;
+    case FieldType::Layers: *static_cast<LayerMask*>(value) = ReadLayerMask(j, ctx); break;
     case FieldType::Ref: ReadRef(j, type, *static_cast<RefBase*>(value), ctx); break;
     case FieldType::List: ReadList(j, type, value, ctx); break;
     case FieldType::Record: ReadRecord(j, type, value, ctx); break;

@@ -46,8 +46,8 @@ struct LoadContext {
   std::vector<RefRequest> refs;         // resolved once every object exists
   // Extra resolution passes (bindings by name and the like), run after references.
   std::vector<std::function<void(const Scene&)>> deferred;
-  // The scene's named layers ("layers" section), index = layer; empty names are unnamed.
-  std::vector<std::string> layerNames;
+  // The scene's named layers ("layers" section) by layer; empty for a layer without a name.
+  std::vector<std::string> layerNames = std::vector<std::string>(kLayerCount);
 
   [[noreturn]] void Fail(const std::string& problem) const { throw LoadError(where + ": " + problem); }
 };
@@ -59,6 +59,11 @@ template <class M>
 void ReadValue(const Json& json, M& out, LoadContext& ctx) {
   ReadValue(json, TypeOf<M>(), &out, ctx);
 }
+
+// A layer written as its name from the "layers" section or as its number, 0 to 31.
+int ReadLayer(const Json& j, LoadContext& ctx);
+// Reads the scene's "layers" section, {"Hero": 11, ...}, into ctx.layerNames.
+void ReadLayerNames(const Json& j, LoadContext& ctx);
 
 // A whole number that fits an int; a number written beyond 2^63 is unsigned in the JSON and would
 // wrap if read as signed.

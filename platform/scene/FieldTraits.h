@@ -1,6 +1,6 @@
 // What a configurable field holds, told to the scene loader by a type tag: FieldTraits<M>::Type()
 // exists for bool, int, float, double, strings, vectors (arrays of numbers), colours (arrays or
-// "#rrggbb[aa]"), rotations (Euler degrees), layer masks, Ref<T> (paths), lists of these, and
+// "#rrggbb[aa]"), rotations (Euler degrees), layer masks (names or a number), Ref<T> (paths), lists of these, and
 // plain records that describe their own fields:
 //
 //   struct Levels {
@@ -25,6 +25,7 @@
 
 #include "platform/core/Color32.h"
 #include "platform/core/Math.h"
+#include "platform/scene/LayerMask.h"
 #include "platform/scene/Ref.h"
 
 namespace platform {
@@ -155,6 +156,9 @@ struct FieldTraits<Quat> : TaggedType<FieldType::Rotation> {};
 // A colour as scene files write it: [r, g, b, a], each 0 to 255.
 template <>
 struct FieldTraits<Color32> : TaggedType<FieldType::Rgba32> {};
+// Layer names from the scene's "layers" section, or the mask's number.
+template <>
+struct FieldTraits<LayerMask> : TaggedType<FieldType::Layers> {};
 
 // Defined in RefResolve.h for scene objects, components and assets.
 template <class T>

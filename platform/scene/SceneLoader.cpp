@@ -60,8 +60,13 @@ class Loader {
   void LoadChecked(const Json& root) {
     ctx_.where = file_;
     if (!root.is_object()) ctx_.Fail("the scene must be a JSON object");
+    // Layer names first: sections and fields may name layers.
+    if (root.contains("layers")) {
+      ctx_.where = file_ + ": layers";
+      ReadLayerNames(root["layers"], ctx_);
+    }
     for (const auto& [key, value] : root.items()) {
-      if (key == "templates" || key == "objects" || key == "assets") continue;
+      if (key == "templates" || key == "objects" || key == "assets" || key == "layers") continue;
       ctx_.where = file_ + ": " + key;
       SceneSystem* reader = nullptr;
       for (const auto& system : scene_.systems()) {
