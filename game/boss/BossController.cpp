@@ -1,5 +1,7 @@
 #include "game/boss/BossController.h"
 
+#include <algorithm>
+
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
