@@ -9,6 +9,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
+#include "platform/render/GlParticles.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace platform {
@@ -141,6 +142,7 @@ struct GlRenderer::Impl {
   GLuint quadVao = 0, quadVbo = 0, fontTexture = 0;
   std::map<std::string, GpuMesh, std::less<>> meshes;
   std::unique_ptr<Font> font;
+  std::unique_ptr<GlParticles> particles;
 
   ~Impl() {
     for (auto& [k, m] : meshes) {
@@ -256,6 +258,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glEnableVertexAttribArray(0);
 
+  impl->particles = GlParticles::Create(error);
+  if (!impl->particles) return nullptr;
   impl->font = Font::LoadDefault(error);
   if (!impl->font) return nullptr;
   glGenTextures(1, &impl->fontTexture);
@@ -272,7 +276,10 @@ void GlRenderer::Draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (list.view.present) impl_->DrawWorld(list);
+  if (list.view.present) {
+    impl_->DrawWorld(list);
+    impl_->particles->Draw(list);
+  }
   impl_->DrawQuads(list);
 }
 

@@ -16,6 +16,9 @@ class MeshRenderer : public Behaviour {
   Vec3 size{1.0f};           // extents in metres, before the object's scale
   Vec3 offset{0.0f};         // centre of the mesh in the object's local space
   Ref<Material> material;
+  // Light added to the material's emission for this renderer alone (a hit's flash); not in the
+  // scene file.
+  Color flash{0.0f};
 
   static void Describe(ClassBuilder<MeshRenderer>& c) { DescribeFields(c); }
   std::string Validate(const Registry&) const override;
