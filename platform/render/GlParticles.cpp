@@ -1,16 +1,13 @@
 #include "platform/render/GlParticles.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Gl.h"
+#include "platform/render/ShaderDialect.h"
 
 namespace platform {
 namespace {
-
-// The shading language's header for this context; the bodies keep to what ES 3.0 also has.
-constexpr const char* kHeader = "#version 330 core\n";
 
 // Per particle: centre and size, colour (premultiplied), then shape (0 dot, 1 ring) and flat.
 constexpr const char* kVertex = R"(
@@ -51,9 +48,11 @@ void main() {
 constexpr int kFloatsPerParticle = 10;
 
 bool Attach(GLuint program, GLenum kind, const char* body, std::string& error) {
-  const char* parts[] = {kHeader, body};
+  // The bodies keep to what ES 3.0 and 3.3 core share; the header names the context's dialect.
+  const std::string text = ShaderSource(CurrentShaderDialect(), body);
+  const char* source = text.c_str();
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 2, parts, nullptr);
+  glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -116,8 +115,8 @@ GlParticles::~GlParticles() {
   glDeleteProgram(program_);
 }
 
-void GlParticles::Draw(const DrawList& list) {
-  if (list.particles.empty() || !list.view.present) return;
+int GlParticles::Draw(const DrawList& list) {
+  if (list.particles.empty() || !list.view.present) return 0;
   packed_.clear();
   for (const ParticleDraw& d : list.particles) {
     // Premultiplied: a glowing particle keeps its light but covers nothing (alpha 0).
@@ -149,6 +148,7 @@ void GlParticles::Draw(const DrawList& list) {
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
+  return 1;
 }
 
 }  // namespace platform

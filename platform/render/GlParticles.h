@@ -21,8 +21,9 @@ class GlParticles {
   GlParticles(const GlParticles&) = delete;
   GlParticles& operator=(const GlParticles&) = delete;
 
-  // The list's particles over what is drawn already (its view must be present).
-  void Draw(const DrawList& list);
+  // The list's particles over what is drawn already (its view must be present); the number of
+  // draw calls it made (0 or 1).
+  int Draw(const DrawList& list);
 
  private:
   GlParticles() = default;
