@@ -65,6 +65,7 @@ void FightEffects::Burst(std::string_view effect, Vec3 at, float scale) const {
 }
 
 void FightEffects::Start() {
+  camera_ = platform::Camera::Main(scene());
   if (const BossController* boss = FindObjectOfType<BossController>()) CollectRenderers(boss->gameObject(), boss_);
 }
 
@@ -127,7 +128,7 @@ void FightEffects::LateUpdate() {
   }
   // The shake grows with the square of its strength, so that small hits stay small.
   shake_ = std::max(0.0f, shake_ - shakeDecay * dt);
-  if (platform::Camera* camera = platform::Camera::Main(scene())) {
+  if (platform::Camera* camera = camera_.get()) {
     const float t = static_cast<float>(Time().time) * shakeFrequency;
     const float k = shake_ * shake_ * shakeMagnitude;
     // The noise lies in 0..1; about its middle the view moves both ways.
@@ -137,7 +138,7 @@ void FightEffects::LateUpdate() {
 }
 
 void FightEffects::OnDisable() {
-  if (platform::Camera* camera = platform::Camera::Main(scene())) camera->viewShake = Vec3(0.0f);
+  if (platform::Camera* camera = camera_.get()) camera->viewShake = Vec3(0.0f);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "platform/scene/Registry.h"
 
 namespace platform {
+class Camera;
 class MeshRenderer;
 class ParticleEmitter;
 }  // namespace platform
@@ -60,6 +61,7 @@ class FightEffects : public platform::Behaviour {
   void Flash(float share);
 
   std::vector<platform::Ref<platform::MeshRenderer>> boss_;
+  platform::Ref<platform::Camera> camera_;
   float flashLeft_ = 0.0f;
   bool flashShown_ = false;
   float shake_ = 0.0f;

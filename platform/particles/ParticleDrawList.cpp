@@ -3,20 +3,18 @@
 #include <algorithm>
 
 #include "platform/particles/ParticleSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Transform.h"
 
 namespace platform {
 
 void AddParticleDraws(const Scene& scene, DrawList& list) {
   const ParticleSystem* system = scene.GetSystem<ParticleSystem>();
-  const Camera* camera = Camera::Main(scene);
-  if (!system || !camera || !list.view.present) return;
-  const Quat turn = camera->transform().rotation();
-  list.particleRight = turn * Vec3(1.0f, 0.0f, 0.0f);
-  list.particleUp = turn * Vec3(0.0f, 1.0f, 0.0f);
+  if (!system || !list.view.present) return;
+  // The view's first two rows are the camera's right and up (scaled by the projection).
+  const glm::mat4& m = list.view.viewProjection;
+  list.particleRight = Normalize(Vec3(m[0][0], m[1][0], m[2][0]));
+  list.particleUp = Normalize(Vec3(m[0][1], m[1][1], m[2][1]));
   for (const Particle& p : system->particles()) {
     ParticleDraw& d = list.particles.emplace_back();
     d.position = p.position;

@@ -86,6 +86,11 @@ TEST(ParticleEmitter, DrawsComeFarToNear) {
   for (size_t i = 0; i + 1 < list.particles.size(); ++i) {
     EXPECT_GT(glm::length(list.particles[i].position - list.view.eye), glm::length(list.particles[i + 1].position - list.view.eye));
   }
+  // The next frame's list reuses the storage.
+  const ParticleDraw* storage = list.particles.data();
+  BuildWorldDrawList(world.scene(), 540, 960, list);
+  AddParticleDraws(world.scene(), list);
+  EXPECT_EQ(list.particles.data(), storage);
 }
 
 TEST(ParticleEmitter, AStreamRunsByTimeAndByDistanceUntilItsDurationEnds) {
