@@ -1,6 +1,9 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
 
 #include "game/boss/BossController.h"
 #include "game/camera/DamageTextBossController.h"
@@ -50,6 +53,28 @@ std::optional<AutoStyle> ParseAutoStyle(const std::string& name) {
   if (name == "aim") return AutoStyle::Aim;
   if (name == "careless") return AutoStyle::Careless;
   return std::nullopt;
+}
+
+namespace {
+
+constexpr std::pair<ShopPolicy, const char*> kPolicyNames[] = {
+    {ShopPolicy::InTurn, "in-turn"}, {ShopPolicy::Balanced, "balanced"}, {ShopPolicy::Damage, "damage"},
+    {ShopPolicy::Health, "health"},  {ShopPolicy::Warriors, "warriors"}, {ShopPolicy::None, "none"}};
+
+}  // namespace
+
+std::optional<ShopPolicy> ParseShopPolicy(const std::string& name) {
+  for (const auto& [policy, text] : kPolicyNames) {
+    if (name == text) return policy;
+  }
+  return std::nullopt;
+}
+
+const char* ShopPolicyName(ShopPolicy policy) {
+  for (const auto& [p, text] : kPolicyNames) {
+    if (p == policy) return text;
+  }
+  return "";
 }
 
 AutoPlayer::AutoPlayer(AutoStyle style, uint64_t seed) : style_(style), random_(seed ^ 0x5eedb07ull) {}
@@ -116,13 +141,31 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
   }
 }
 
+const char* AutoPlayer::NextPurchase(const platform::Engine& engine, bool tutorial) const {
+  // The tutorial asks for the damage upgrade, whatever the policy.
+  if (tutorial) return kShopButtons[0];
+  const auto bought = [&](const char* key) { return engine.prefs().ReadInt(key); };
+  const bool warriorsFull = bought(game::keys::kNumberOfBots) >= game::LevelingHero::kWarriorCap;
+  switch (shopPolicy) {
+    case ShopPolicy::InTurn: return kShopButtons[menuClicks_ % 3];
+    case ShopPolicy::Damage: return kShopButtons[0];
+    case ShopPolicy::Health: return kShopButtons[1];
+    case ShopPolicy::Warriors: return warriorsFull ? nullptr : kShopButtons[2];
+    case ShopPolicy::None: return nullptr;
+    case ShopPolicy::Balanced: break;
+  }
+  const int levels[] = {bought(game::keys::kLevelDamage), bought(game::keys::kLevelHP),
+                        warriorsFull ? INT32_MAX : bought(game::keys::kLevelWarrior)};
+  return kShopButtons[std::min_element(std::begin(levels), std::end(levels)) - std::begin(levels)];
+}
+
 void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
   // Spend the coins first, one button at a time, until a whole round of the shop buys nothing.
   const auto* shop = scene.FindObjectOfType<game::LevelingHero>();
   const int coins = engine.prefs().ReadInt(game::keys::kCoins);
   const bool tutorial = engine.prefs().ReadInt(game::keys::kTutorialEnd) == 0;
-  if ((buyUpgrades || tutorial) && shop && coins >= shop->costLeveling && menuClicks_ < 3 * 40) {
-    const char* path = kShopButtons[menuClicks_ % 3];
+  const char* path = NextPurchase(engine, tutorial);
+  if (path && shop && coins >= shop->costLeveling && menuClicks_ < 3 * 40) {
     ++menuClicks_;
     const platform::SceneObject* o = scene.Find(path);
     const auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
@@ -131,7 +174,7 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
       if (tutorial) menuClicks_ = 3 * 40;  // the tutorial asks for a single purchase
       return;
     }
-    if (menuClicks_ % 3 != 0 || coins != coinsAtRound_) {
+    if (shopPolicy == ShopPolicy::InTurn && (menuClicks_ % 3 != 0 || coins != coinsAtRound_)) {
       coinsAtRound_ = coins;
       return;
     }
@@ -219,11 +262,20 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
     inFight_ = true;
     fightOver_ = false;
     current_ = FightRecord{};
-    current_.level = engine.prefs().ReadInt(game::keys::kLevel);
+    const platform::PrefStore& prefs = engine.prefs();
+    current_.level = prefs.ReadInt(game::keys::kLevel);
+    current_.skin = prefs.ReadInt(game::keys::kSkinBoss);
+    current_.cycle = prefs.ReadInt(game::keys::kCycleSkin);
     current_.bossFullHealth = boss->healthPointBoss;
+    current_.heroFullHealth = hero->healthPointHero;
+    current_.damagePerArrow = prefs.ReadInt(game::keys::kDamageArrow);
+    current_.warriors = prefs.ReadInt(game::keys::kNumberOfBots);
+    current_.coinsBefore = prefs.ReadInt(game::keys::kCoins);
     attackOpenFor_ = 0.0;
     warriorHealth_ = -1;
   }
+  // The reward comes a few seconds after the end; the last reading before the reload counts.
+  if (fightOver_ && !fights_.empty()) fights_.back().coinsAfter = engine.prefs().ReadInt(game::keys::kCoins);
   if (!inFight_ || fightOver_) return;
   const double dt = engine.time().deltaTime;
   current_.seconds += dt;
