@@ -35,9 +35,29 @@ constexpr const char* kShopButtons[] = {"/UI/Menu/Shop/Damage", "/UI/Menu/Shop/H
 constexpr const char* kContinueButton = "/UI/WinWindow/ContinueButton";
 constexpr const char* kRestartButton = "/UI/LoseWindow/RestartButton";
 
-bool Shown(const platform::Scene& scene, const char* path) {
-  const platform::SceneObject* o = scene.Find(path);
+bool Shown(const platform::Ref<platform::SceneObject>& window) {
+  const platform::SceneObject* o = window.get();
   return o && o->activeInHierarchy();
+}
+
+// The single active instance of T, as Scene::FindObjectOfType finds it, from the one seen before
+// while it is still there and shown.
+template <class T>
+T* Single(platform::Scene& scene, platform::Ref<T>& seen) {
+  T* t = seen.get();
+  if (t && !t->IsDestroyed() && t->gameObject().activeInHierarchy()) return t;
+  t = scene.FindObjectOfType<T>();
+  seen = t;
+  return t;
+}
+
+// The warriors seen at the start of the fight that are still there and shown.
+template <class F>
+void ForEachWarrior(const std::vector<platform::Ref<game::BotController>>& warriors, F f) {
+  for (const auto& ref : warriors) {
+    const game::BotController* w = ref.get();
+    if (w && !w->IsDestroyed() && w->gameObject().activeInHierarchy()) f(*w);
+  }
 }
 
 // The shown parts of the boss's body: the objects under it that carry a sphere collider.
@@ -113,6 +133,7 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
     // A reload: whatever the finger held is gone with the old scene's widgets.
     if (inFight_ && !fightOver_) fights_.push_back(current_);
     watched_ = scene;
+    See(*scene);
     inFight_ = false;
     fightOver_ = false;
     hand_ = Hand::Up;
@@ -130,11 +151,11 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
     return;
   }
   if (frame_ < waitUntil_) return;
-  if (Shown(*scene, "/UI/Menu")) {
+  if (Shown(seen_.menu)) {
     PlayMenu(engine, *scene);
-  } else if (Shown(*scene, "/UI/WinWindow")) {
+  } else if (Shown(seen_.winWindow)) {
     if (Click(engine, *scene, kContinueButton)) waitUntil_ = frame_ + 30;
-  } else if (Shown(*scene, "/UI/LoseWindow")) {
+  } else if (Shown(seen_.loseWindow)) {
     if (Click(engine, *scene, kRestartButton)) waitUntil_ = frame_ + 30;
   } else {
     PlayFight(engine, *scene);
@@ -157,6 +178,13 @@ const char* AutoPlayer::NextPurchase(const platform::Engine& engine, bool tutori
   const int levels[] = {bought(game::keys::kLevelDamage), bought(game::keys::kLevelHP),
                         warriorsFull ? INT32_MAX : bought(game::keys::kLevelWarrior)};
   return kShopButtons[std::min_element(std::begin(levels), std::end(levels)) - std::begin(levels)];
+}
+
+void AutoPlayer::See(platform::Scene& scene) {
+  seen_ = Seen{};
+  seen_.menu = scene.Find("/UI/Menu");
+  seen_.winWindow = scene.Find("/UI/WinWindow");
+  seen_.loseWindow = scene.Find("/UI/LoseWindow");
 }
 
 void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
@@ -184,7 +212,7 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
 
 bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
   const platform::Camera* camera = platform::Camera::Main(scene);
-  const auto* boss = scene.FindObjectOfType<game::BossController>();
+  const auto* boss = Single(scene, seen_.boss);
   if (!camera || !boss) return false;
   // A mark, when one shows, is the best place to hit; otherwise a part of the boss's body.
   const auto* marks = scene.FindObjectOfType<game::MarksController>();
@@ -206,10 +234,10 @@ bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
 }
 
 void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
-  const auto* hero = scene.FindObjectOfType<game::HeroController>();
-  const auto* movement = scene.FindObjectOfType<game::HeroMovement>();
-  const auto* tutorial = scene.FindObjectOfType<game::TutorialController>();
-  const auto* ui = scene.FindObjectOfType<game::UIController>();
+  const auto* hero = Single(scene, seen_.hero);
+  const auto* movement = Single(scene, seen_.movement);
+  const auto* tutorial = Single(scene, seen_.tutorial);
+  const auto* ui = Single(scene, seen_.ui);
   if (!hero || !movement || !ui || !ui->isStartGame || hero->isDead) return;
   const platform::PointerInput& input = engine.input();
   const float w = static_cast<float>(input.screenWidth());
@@ -254,9 +282,9 @@ void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
 void AutoPlayer::AfterFrame(platform::Engine& engine) {
   platform::Scene* scene = engine.scene();
   if (!scene || scene != watched_) return;
-  const auto* ui = scene->FindObjectOfType<game::UIController>();
-  const auto* boss = scene->FindObjectOfType<game::BossController>();
-  const auto* hero = scene->FindObjectOfType<game::HeroController>();
+  const auto* ui = Single(*scene, seen_.ui);
+  const auto* boss = Single(*scene, seen_.boss);
+  const auto* hero = Single(*scene, seen_.hero);
   if (!ui || !boss || !hero) return;
   if (!inFight_ && ui->isStartGame) {
     inFight_ = true;
@@ -273,6 +301,9 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
     current_.coinsBefore = prefs.ReadInt(game::keys::kCoins);
     attackOpenFor_ = 0.0;
     warriorHealth_ = -1;
+    // Warriors join in the menu only, before the fight.
+    seen_.warriors.clear();
+    for (game::BotController* warrior : scene->FindObjectsOfType<game::BotController>()) seen_.warriors.emplace_back(warrior);
   }
   // The reward comes a few seconds after the end; the last reading before the reload counts.
   if (fightOver_ && !fights_.empty()) fights_.back().coinsAfter = engine.prefs().ReadInt(game::keys::kCoins);
@@ -282,7 +313,7 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
   attackOpenFor_ = hero->isAttack ? attackOpenFor_ + dt : 0.0;
   current_.longestAttack = std::max(current_.longestAttack, attackOpenFor_);
   int warriorHealth = 0;
-  for (const auto* warrior : scene->FindObjectsOfType<game::BotController>()) warriorHealth += std::max(0, warrior->healtPoint);
+  ForEachWarrior(seen_.warriors, [&](const game::BotController& w) { warriorHealth += std::max(0, w.healtPoint); });
   if (warriorHealth_ >= 0 && warriorHealth < warriorHealth_) current_.lastWarriorStruck = current_.seconds;
   warriorHealth_ = warriorHealth;
   if (!boss->isDead && !hero->isDead) return;
@@ -295,9 +326,7 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
   }
   const int lost = current_.bossFullHealth - std::max(0, boss->healthPointBoss);
   current_.warriorDamage = std::max(0, lost - current_.arrowDamage);
-  for (const auto* warrior : scene->FindObjectsOfType<game::BotController>()) {
-    if (warrior->isDead) ++current_.warriorsDied;
-  }
+  ForEachWarrior(seen_.warriors, [&](const game::BotController& w) { current_.warriorsDied += w.isDead ? 1 : 0; });
   fights_.push_back(current_);
 }
 

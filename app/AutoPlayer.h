@@ -14,11 +14,22 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 class Engine;
 class Scene;
+class SceneObject;
 }  // namespace platform
+
+namespace game {
+class BossController;
+class BotController;
+class HeroController;
+class HeroMovement;
+class TutorialController;
+class UIController;
+}  // namespace game
 
 namespace app {
 
@@ -83,6 +94,21 @@ class AutoPlayer {
   void Release(platform::Engine& engine);
   void MoveTo(platform::Engine& engine, platform::Vec2 at);
 
+  // What the bot looks at, found once per scene rather than every frame: the windows it tells
+  // apart and the single instances of the game's parts (still looked up afresh when the one found
+  // is gone or hidden, as a plain look-up would).
+  struct Seen {
+    platform::Ref<platform::SceneObject> menu, winWindow, loseWindow;
+    platform::Ref<game::UIController> ui;
+    platform::Ref<game::BossController> boss;
+    platform::Ref<game::HeroController> hero;
+    platform::Ref<game::HeroMovement> movement;
+    platform::Ref<game::TutorialController> tutorial;
+    std::vector<platform::Ref<game::BotController>> warriors;  // gathered when the fight starts
+  };
+  void See(platform::Scene& scene);
+
+  Seen seen_;
   AutoStyle style_;
   platform::Random random_;
   int64_t frame_ = 0;
