@@ -91,15 +91,11 @@ struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
   Color clearColor{0.4f, 0.5f, 0.6f, 1.0f};
   WorldView view;
-<<<<<<< HEAD
   // Depth-tested: the solids grouped by kind, then the decals from the lowest order up.
   std::vector<MeshDraw> meshes;
   std::vector<MeshBatch> batches;    // meshes in runs of one kind (solid or decal), in draw order
-=======
-  std::vector<MeshDraw> meshes;      // opaque, depth-tested, in scene order
   std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
   std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
   size_t worldQuads = 0;             // the first quads: widgets placed in the world, far to near
   std::vector<CanvasQuads> canvases;  // the overlay canvases' spans of quads, back to front
@@ -108,11 +104,8 @@ struct DrawList {
   void Clear() {
     view = WorldView{};
     meshes.clear();
-<<<<<<< HEAD
     batches.clear();
-=======
     particles.clear();
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
     quads.clear();
     worldQuads = 0;
     canvases.clear();

@@ -5,25 +5,17 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 #include "platform/render/Gl.h"
-<<<<<<< HEAD
 #include "platform/render/GlMeshPass.h"
-#include "platform/render/GlQuadPass.h"
-=======
 #include "platform/render/GlParticles.h"
-#include "platform/render/PrimitiveMesh.h"
-#include "platform/render/ShaderDialect.h"
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
+#include "platform/render/GlQuadPass.h"
 
 namespace platform {
 
 struct GlRenderer::Impl {
   std::unique_ptr<Font> font;
-<<<<<<< HEAD
   GlMeshPass meshes;
-  GlQuadPass quads;
-=======
   std::unique_ptr<GlParticles> particles;
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
+  GlQuadPass quads;
   GlRenderer::Stats stats;
 };
 
@@ -34,24 +26,8 @@ const Font& GlRenderer::font() const { return *impl_->font; }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
-<<<<<<< HEAD
-=======
-  impl->meshProgram = Program(kMeshVertex, kMeshFragment, error);
-  impl->uiProgram = Program(kUiVertex, kUiFragment, error);
-  if (!error.empty()) return nullptr;
-  impl->FindUniforms();
-  const float quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
-  glGenVertexArrays(1, &impl->quadVao);
-  glGenBuffers(1, &impl->quadVbo);
-  glBindVertexArray(impl->quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, impl->quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(0);
-
   impl->particles = GlParticles::Create(error);
   if (!impl->particles) return nullptr;
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
   impl->font = Font::LoadDefault(error);
   if (!impl->font) return nullptr;
   if (!impl->meshes.Create(error) || !impl->quads.Create(*impl->font, error)) return nullptr;
@@ -68,17 +44,12 @@ void GlRenderer::Draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-<<<<<<< HEAD
-  if (list.view.present) impl_->stats.drawCalls += impl_->meshes.Draw(list);
-  // Effects drawn in the world go here: after the solids and decals, under the widgets.
-  impl_->stats.drawCalls += impl_->quads.Draw(list);
-=======
   if (list.view.present) {
-    impl_->DrawWorld(list);
+    impl_->stats.drawCalls += impl_->meshes.Draw(list);
+    // Effects drawn in the world: after the solids and decals, under the widgets.
     impl_->stats.drawCalls += impl_->particles->Draw(list);
   }
-  impl_->DrawQuads(list);
->>>>>>> 4fed01f3dd864ec03ed7624b83240968fa180e68
+  impl_->stats.drawCalls += impl_->quads.Draw(list);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
