@@ -140,7 +140,7 @@ void HeroController::EndAttack() {
   isAttack = false;
 }
 
-void HeroController::SwitchAnimation(std::string nameAnimation) {
+void HeroController::SwitchAnimation(const std::string& nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
   // Each pose: isRun, isRunLeft, isRunRight, isAttack, isDodgeLeft, isDodgeRight; -1 leaves it.

@@ -69,7 +69,7 @@ class HeroController : public platform::Behaviour {
   void IncreaseHp(int increase);
   void Win();
   // Sets the six pose parameters for one named pose; other names change nothing.
-  void SwitchAnimation(std::string nameAnimation);
+  void SwitchAnimation(const std::string& nameAnimation);
   void StartAttack();
   void EndAttack();
   void DodgeLeft() { dodgeleft = true; }

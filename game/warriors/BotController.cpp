@@ -35,7 +35,7 @@ void BotController::RagdollOff() { HoldRagdoll(ragdoll); }
 
 void BotController::RagdollOn(platform::Vec3 impulse) { ReleaseRagdoll(ragdoll, impulse * static_cast<float>(impulsePower)); }
 
-void BotController::SwitchAnimation(std::string nameAnimation) {
+void BotController::SwitchAnimation(const std::string& nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
   // Each pose: isRun, isAttack; -1 leaves it.

@@ -46,7 +46,7 @@ class BotController : public platform::Behaviour {
   void GetDamage(int damageTaken);
   void Death();
   // "Run", "Idle" or "Attack"; anything else changes nothing.
-  void SwitchAnimation(std::string nameAnimation);
+  void SwitchAnimation(const std::string& nameAnimation);
   void StartAttack();
   void EndAttack();
   void StartAttackAnimation();
