@@ -29,7 +29,7 @@ class Recorder : public platform::Behaviour {
   }
 
   void Ping() { Write("Ping"); }
-  void Say(std::string word) { Write("Say " + word); }
+  void Say(const std::string& word) { Write("Say " + word); }
 
   void Awake() override { Write("Awake"); }
   void OnEnable() override { Write("OnEnable"); }

@@ -11,7 +11,6 @@ using game::UIController;
 using testing_support::FlowScene;
 using testing_support::FlowSceneOptions;
 using testing_support::TestWorld;
-using ::testing::ElementsAre;
 
 namespace {
 

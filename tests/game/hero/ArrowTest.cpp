@@ -11,7 +11,6 @@
 #include "support/TestWorld.h"
 
 using namespace platform;
-using game::ArrowController;
 using testing_support::TestWorld;
 
 namespace {
