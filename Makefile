@@ -42,7 +42,7 @@ test: build build-sanitize build-fuzz
 	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 
 # clang-tidy with the checks of .clang-tidy over every source file; fails on any finding. Too slow
-# for every `make test` (about a quarter of an hour on 4 cores).
+# for every `make test` (26 minutes with 4 jobs on the shared build machine).
 tidy: build
 	./scripts/run-tidy $(BUILD) $(JOBS)
 
