@@ -1,8 +1,11 @@
 #include "game/boss/BossController.h"
 
+#include <algorithm>
+
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
@@ -203,6 +206,7 @@ platform::Routine BossController::DecreaseSliderCoroutine() {
 void BossController::Death() {
   if (UIController* ui = _uIController.get()) ui->WinAction();
   SwitchActionBoss(4);
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->BossDown(transform().position());
   StopAllRoutines();
   if (platform::CapsuleCollider* body = _capsuleCollider.get()) scene().Destroy(*body);
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);

@@ -7,6 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -52,6 +54,7 @@ void RegisterEngineClasses(Registry& registry) {
   registry.Add<CapsuleCollider>("CapsuleCollider");
   registry.Add<MeshCollider>("MeshCollider");
   registry.Add<NavAgent>("NavAgent");
+  registry.Add<ParticleEmitter>("ParticleEmitter");
 }
 
 void InstallEngineParts(Engine& engine) {
@@ -62,6 +65,7 @@ void InstallEngineParts(Engine& engine) {
     scene.AddSystem(std::make_unique<AnimationSystem>());
     scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
     scene.AddSystem(std::make_unique<NavigationSystem>(scene));
+    scene.AddSystem(std::make_unique<ParticleSystem>());
   });
 }
 

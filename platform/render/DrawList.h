@@ -52,6 +52,17 @@ struct QuadDraw {
   const SceneObject* source = nullptr;
 };
 
+// One particle, a square `size` metres across centred on its position: it faces the camera, or
+// lies flat on the ground. A glowing one adds its light instead of covering what is behind.
+struct ParticleDraw {
+  Vec3 position{0.0f};
+  float size = 0.0f;
+  Color color{1.0f};
+  bool ring = false;  // a ring instead of a soft round dot
+  bool flat = false;
+  bool glow = false;
+};
+
 // The quads that one overlay canvas adds, a span of DrawList::quads.
 struct CanvasQuads {
   const SceneObject* canvas = nullptr;
@@ -83,6 +94,8 @@ struct DrawList {
   // Depth-tested: the solids grouped by kind, then the decals from the lowest order up.
   std::vector<MeshDraw> meshes;
   std::vector<MeshBatch> batches;    // meshes in runs of one kind (solid or decal), in draw order
+  std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
+  Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
   std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
   size_t worldQuads = 0;             // the first quads: widgets placed in the world, far to near
   std::vector<CanvasQuads> canvases;  // the overlay canvases' spans of quads, back to front
@@ -92,6 +105,7 @@ struct DrawList {
     view = WorldView{};
     meshes.clear();
     batches.clear();
+    particles.clear();
     quads.clear();
     worldQuads = 0;
     canvases.clear();

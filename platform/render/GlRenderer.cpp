@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlMeshPass.h"
+#include "platform/render/GlParticles.h"
 #include "platform/render/GlQuadPass.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ namespace platform {
 struct GlRenderer::Impl {
   std::unique_ptr<Font> font;
   GlMeshPass meshes;
+  std::unique_ptr<GlParticles> particles;
   GlQuadPass quads;
   GlRenderer::Stats stats;
 };
@@ -24,6 +26,8 @@ const Font& GlRenderer::font() const { return *impl_->font; }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
+  impl->particles = GlParticles::Create(error);
+  if (!impl->particles) return nullptr;
   impl->font = Font::LoadDefault(error);
   if (!impl->font) return nullptr;
   if (!impl->meshes.Create(error) || !impl->quads.Create(*impl->font, error)) return nullptr;
@@ -40,8 +44,11 @@ void GlRenderer::Draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (list.view.present) impl_->stats.drawCalls += impl_->meshes.Draw(list);
-  // Effects drawn in the world go here: after the solids and decals, under the widgets.
+  if (list.view.present) {
+    impl_->stats.drawCalls += impl_->meshes.Draw(list);
+    // Effects drawn in the world: after the solids and decals, under the widgets.
+    impl_->stats.drawCalls += impl_->particles->Draw(list);
+  }
   impl_->stats.drawCalls += impl_->quads.Draw(list);
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 
@@ -20,6 +20,9 @@ class MeshRenderer : public Behaviour {
   Ref<Material> material;
   bool decal = false;  // lies flat on what is below it (its local up points away from it)
   int decalOrder = 0;  // decals of higher order lie over lower ones
+  // Light added to the material's emission for this renderer alone (a hit's flash); not in the
+  // scene file.
+  Color flash{0.0f};
 
   static void Describe(ClassBuilder<MeshRenderer>& c) { DescribeFields(c); }
   std::string Validate(const Registry&) const override;

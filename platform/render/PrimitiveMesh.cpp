@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -58,7 +59,10 @@ PrimitiveMesh Build(const std::string& kind) {
 }  // namespace
 
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind) {
+  // Shared by the engines of every thread; entries never move once made.
+  static std::mutex mutex;
   static std::map<std::string, PrimitiveMesh> cache;
+  std::lock_guard<std::mutex> hold(mutex);
   auto it = cache.find(kind);
   if (it == cache.end()) it = cache.emplace(kind, Build(kind)).first;
   return it->second;

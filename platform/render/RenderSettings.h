@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/render/Material.h"
+#include "platform/scene/FieldTraits.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneSystem.h"
 
@@ -48,9 +49,7 @@ class RenderSettings : public SceneSystem {
   static RenderSettings& Of(const Scene& scene) { return *scene.GetSystem<RenderSettings>(); }
 
   const char* SectionName() const override { return "renderSettings"; }
-  void ReadSection(const nlohmann::json& json, LoadContext& ctx) override {
-    FieldTraits<Values>::Read(json, values, ctx);
-  }
+  void ReadSection(const JsonValue& json, LoadContext& ctx) override { ReadValue(json, values, ctx); }
 };
 
 }  // namespace platform

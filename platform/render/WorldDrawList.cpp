@@ -97,8 +97,8 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
 
   WorldView& view = list.view;
   view.present = true;
-  view.viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-  view.eye = camera->transform().position();
+  view.viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::translate(glm::mat4(1.0f), -camera->viewShake);
+  view.eye = camera->transform().position() + camera->viewShake;
   view.fog = settings.fog;
   view.fogColor = settings.fogColor;
   view.fogStart = settings.fogStartDistance;
@@ -135,7 +135,7 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.mesh = r->mesh;
     d.model = model;
     d.color = r->material ? r->material->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
-    d.emission = r->material ? r->material->emission : Color(0.0f);
+    d.emission = (r->material ? r->material->emission : Color(0.0f)) + r->flash;
     d.decal = r->decal;
     d.decalOrder = r->decalOrder;
     d.sequence = sequence++;
