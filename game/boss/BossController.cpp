@@ -1,5 +1,7 @@
 #include "game/boss/BossController.h"
 
+#include <algorithm>
+
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
@@ -147,6 +149,7 @@ void BossController::ResetAnimationAttackPlayer() {
 void BossController::InitializationSkin() {
   if (skin < 0 || skin >= static_cast<int>(skins.size())) return;
   if (platform::SceneObject* model = skins[static_cast<size_t>(skin)].get()) model->SetActive(true);
+  platform::ApplyPalette(Record().palette);
   if (!Record().isNeedProgressionSkin) return;
   const int c = Prefs().ReadInt(keys::kCycleSkin);
   if (c < 0 || c >= static_cast<int>(Record().progressions.size())) return;

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshRendererList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Registry.h"
@@ -59,6 +60,7 @@ void RegisterEngineClasses(Registry& registry) {
 void InstallEngineParts(Engine& engine) {
   engine.AddSceneSetup([](Scene& scene) {
     scene.AddSystem(std::make_unique<RenderSettings>());
+    scene.AddSystem(std::make_unique<MeshRendererList>());
     scene.AddSystem(std::make_unique<EventSystem>(scene));
     scene.AddSystem(std::make_unique<AnimationSystem>());
     scene.AddSystem(std::make_unique<PhysicsWorld>(scene));

@@ -1,9 +1,10 @@
-// What one frame draws, decided apart from drawing it: the sky's colour, the camera's view and
-// fog, the meshes with their world matrices and materials, then the widgets' quads and glyphs in
-// draw order (back to front). It is plain data, built by plain code from the scene (the world by
-// BuildWorldDrawList, the canvases by the widgets' own code) and drawn by the GL backend; tests
-// read it without a GL context. Lists stay valid for the frame they were built in only: the
-// sources point at scene objects.
+// What one frame draws, decided apart from drawing it: the sky's colour, the camera's view, sun,
+// shadow and fog, the meshes in view with their world matrices and materials, grouped into
+// batches of one mesh kind, then the widgets' quads and glyphs in draw order (back to front). It
+// is plain data, built by plain code from the scene (the world by BuildWorldDrawList, the
+// canvases by the widgets' own code) and drawn by the GL backend; tests read it without a GL
+// context. Lists stay valid for the frame they were built in only: the sources point at scene
+// objects.
 #pragma once
 
 #include <cstddef>
@@ -24,11 +25,22 @@ enum class QuadShape : int32_t { Rect, Circle, Ring, Coin, Speaker, SpeakerMuted
 QuadShape QuadShapeOf(const std::string& spriteShape);
 
 struct MeshDraw {
-  std::string mesh;      // primitive mesh kind: "box", "sphere", "capsule", "cylinder", "disc"
-  glm::mat4 model{1.0f};  // unit mesh to world
+  std::string mesh;       // primitive mesh kind: "box", "sphere", "capsule", "cylinder", "disc", "ring"
+  glm::mat4 model{1.0f};  // unit mesh to world (a decal's already lifted off what it lies on)
   Color color{1.0f};
   Color emission{0.0f};
+  bool decal = false;     // lies flat on a surface: drawn after the solids, casting no shadow
+  int decalOrder = 0;     // among decals, higher ones are drawn over lower ones
+  uint32_t sequence = 0;  // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
+};
+
+// A run of DrawList::meshes of one kind, drawn with one instanced call.
+struct MeshBatch {
+  std::string mesh;
+  size_t first = 0;
+  size_t count = 0;
+  bool decal = false;
 };
 
 struct QuadDraw {
@@ -67,14 +79,21 @@ struct WorldView {
   Color fogColor{0.5f};
   float fogStart = 0.0f;
   float fogEnd = 300.0f;
-  float ambient = 0.45f;  // the share of a surface's colour lit with no sun on it
+  Color ambient{0.45f};                   // light on every surface, sun or not
+  Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the sunlight travels, unit length
+  Color sunColor{0.55f};
+  bool shadows = false;
+  glm::mat4 lightViewProjection{1.0f};    // world to the shadow map's clip space
+  size_t culled = 0;                      // meshes left out: outside the camera's view
 };
 
 struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
   Color clearColor{0.4f, 0.5f, 0.6f, 1.0f};
   WorldView view;
-  std::vector<MeshDraw> meshes;      // opaque, depth-tested, in scene order
+  // Depth-tested: the solids grouped by kind, then the decals from the lowest order up.
+  std::vector<MeshDraw> meshes;
+  std::vector<MeshBatch> batches;    // meshes in runs of one kind (solid or decal), in draw order
   std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
   std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
@@ -85,6 +104,7 @@ struct DrawList {
   void Clear() {
     view = WorldView{};
     meshes.clear();
+    batches.clear();
     particles.clear();
     quads.clear();
     worldQuads = 0;
