@@ -41,12 +41,24 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-// Holds the frame until its time when the game asks for a frame rate without vertical sync.
-void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_point frameStart) {
-  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
-  const auto next = frameStart + std::chrono::microseconds(1000000 / rate);
-  std::this_thread::sleep_until(next);
-}
+// Holds each frame until its deadline. Deadlines follow one another at the game's frame rate from
+// a fixed start, so a sleep that overshoots shortens the next wait instead of slowing every frame;
+// a frame that ran more than a whole period late starts the count again from now.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void Wait(const platform::GameTime& time) {
+    const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const Clock::time_point now = Clock::now();
+    deadline_ = deadline_ == Clock::time_point{} || now > deadline_ + period ? now + period : deadline_ + period;
+    std::this_thread::sleep_until(deadline_);
+  }
+
+ private:
+  Clock::time_point deadline_{};
+};
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
@@ -148,6 +160,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<platform::SceneRenderer> sceneRenderer;
   SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
   FocusPause focusPause;
+  FramePacer pacer;
   if (!options.headless) {
     window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
     if (window) renderer = platform::GlRenderer::Create(error);
@@ -211,7 +224,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (window) {
       window->Present();
-      PaceFrame(engine.time(), last);
+      pacer.Wait(engine.time());
     }
   }
   if (window && !options.screenshot.empty()) {
