@@ -43,6 +43,7 @@ test: build build-sanitize build-fuzz
 
 bench: build
 	./$(BUILD)/bench/archer-bench
+	./$(BUILD)/bench/archer-fight-bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -5,6 +5,7 @@ namespace platform {
 
 bool NavigationSystem::Build() {
   Impl& im = *impl_;
+  ++im.builds;
   for (NavAgent* a : im.agents) a->crowdIndex_ = -1;
   im.Free();
   Geometry g;

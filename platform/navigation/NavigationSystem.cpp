@@ -18,6 +18,8 @@ int NavigationSystem::PolygonCount() const {
   return tile && tile->header ? tile->header->polyCount : 0;
 }
 
+int NavigationSystem::BuildCount() const { return impl_->builds; }
+
 bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const {
   if (!impl_->query) return false;
   dtPolyRef ref = 0;

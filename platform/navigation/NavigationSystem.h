@@ -37,6 +37,8 @@ class NavigationSystem : public SceneSystem {
   bool Build();
   bool HasMesh() const;
   int PolygonCount() const;
+  // How many times the mesh was built in this scene.
+  int BuildCount() const;
   // The point of the walkable mesh nearest p (within a few metres); false when there is none.
   bool NearestPoint(Vec3 p, Vec3& out) const;
   // Length of the shortest walkable path between two points; negative when there is none.
@@ -50,6 +52,8 @@ class NavigationSystem : public SceneSystem {
   void StopAgent(NavAgent& agent, bool stopped);
 
   struct Impl;
+  // The machinery behind the world (NavigationInternal.h), for tests and benchmarks.
+  Impl& internals() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

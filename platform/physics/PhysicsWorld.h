@@ -66,6 +66,8 @@ class PhysicsWorld : public SceneSystem {
   size_t TouchingPairCount() const;
 
   struct Impl;
+  // The machinery behind the world (PhysicsInternal.h), for tests and benchmarks.
+  Impl& internals() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;
