@@ -7,6 +7,7 @@
 namespace platform {
 
 struct LoadContext;
+class SceneObject;
 
 class SceneSystem {
  public:
@@ -17,6 +18,7 @@ class SceneSystem {
   virtual void AfterUpdate(float /*dt*/) {} // after Update (agents move by the frame time)
   virtual void Animate(float /*dt*/) {}     // after delayed calls and routines
   virtual void Render() {}                  // after LateUpdate
+  virtual void OnReparented(SceneObject& /*object*/) {}  // the object was moved under another parent
 
   // A top-level section of the scene file this system reads ("renderSettings"...), if any.
   virtual const char* SectionName() const { return nullptr; }
