@@ -85,7 +85,7 @@ FightRun::FightRun(platform::PrefStore& prefs, const std::string& sceneText, int
   platform::RegisterEngineClasses(registry_);
   game::RegisterGameClasses(registry_);
   platform::InstallEngineParts(engine_);
-  bot_.buyUpgrades = false;
+  bot_.shopPolicy = app::ShopPolicy::None;
   ok = engine_.LoadSceneText(sceneText, "arena.json", error);
   engine_.SetFrameProfile(&profile);
 }

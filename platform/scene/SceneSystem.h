@@ -2,11 +2,10 @@
 // animation, widgets, rendering). Components register themselves with their system.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 struct LoadContext;
+class JsonValue;
 class SceneObject;
 
 class SceneSystem {
@@ -20,9 +19,10 @@ class SceneSystem {
   virtual void Render() {}                  // after LateUpdate
   virtual void OnReparented(SceneObject& /*object*/) {}  // the object was moved under another parent
 
-  // A top-level section of the scene file this system reads ("renderSettings"...), if any.
+  // A top-level section of the scene file this system reads ("renderSettings"...), if any; it
+  // reads it with ReadValue (FieldTraits.h).
   virtual const char* SectionName() const { return nullptr; }
-  virtual void ReadSection(const nlohmann::json&, LoadContext&) {}
+  virtual void ReadSection(const JsonValue&, LoadContext&) {}
 };
 
 }  // namespace platform

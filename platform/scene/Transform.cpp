@@ -1,8 +1,8 @@
 #include "platform/scene/Transform.h"
 
 #include <atomic>
-#include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/MathExtras.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>
-#include <glm/gtc/matrix_transform.hpp>
+#include "platform/core/MathExtras.h"
 
 #include "platform/scene/SceneObject.h"
 #include "support/EngineWorld.h"
