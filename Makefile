@@ -48,6 +48,7 @@ tidy: build
 
 bench: build
 	./$(BUILD)/bench/archer-bench
+	./$(BUILD)/bench/archer-fight-bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -153,10 +153,12 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
   if (frame_ < waitUntil_) return;
   if (Shown(seen_.menu)) {
     PlayMenu(engine, *scene);
+  } else if (Shown(seen_.loseWindow)) {
+    // Before the win window: when the warriors won after the hero fell, both show, the lose
+    // window on top.
+    if (Click(engine, *scene, kRestartButton)) waitUntil_ = frame_ + 30;
   } else if (Shown(seen_.winWindow)) {
     if (Click(engine, *scene, kContinueButton)) waitUntil_ = frame_ + 30;
-  } else if (Shown(seen_.loseWindow)) {
-    if (Click(engine, *scene, kRestartButton)) waitUntil_ = frame_ + 30;
   } else {
     PlayFight(engine, *scene);
   }

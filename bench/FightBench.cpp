@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,20 +50,30 @@ struct Game {
   app::AutoPlayer bot{app::AutoStyle::Aim, 3};
 };
 
+// This thread's processor time: on a shared machine the wall clock also counts the waits for a core.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Only the fight's frames are timed: from the start of the fight to its end.
 void BM_FirstFightWithTenWarriors(benchmark::State& state) {
-  double gameSeconds = 0.0, wallSeconds = 0.0;
+  double gameSeconds = 0.0, wallSeconds = 0.0, coreSeconds = 0.0;
   for (auto _ : state) {
     Game g;
     while (!g.fighting()) g.Frame();
     const auto start = std::chrono::steady_clock::now();
+    const double startCore = ThreadSeconds();
     while (g.bot.fights().empty()) g.Frame();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    coreSeconds += ThreadSeconds() - startCore;
     state.SetIterationTime(wall);
     wallSeconds += wall;
     gameSeconds += g.bot.fights().front().seconds;
   }
   state.counters["times_real_time"] = gameSeconds / wallSeconds;
+  state.counters["times_real_time_per_core"] = gameSeconds / coreSeconds;
 }
 BENCHMARK(BM_FirstFightWithTenWarriors)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -49,7 +49,10 @@ platform::Routine BossController::FlyToTargetCoroutine(platform::Ref<platform::S
     platform::SceneObject* body = gameObject().GetChild(0);
     if (!target || !body) co_return;
     const Vec3 goal = target->transform().position();
-    if (!Apart(body->transform().position(), goal)) break;
+    if (!Apart(body->transform().position(), goal)) {
+      if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(goal, 2.5f);
+      break;
+    }
     body->transform().SetPosition(platform::MoveTowards(body->transform().position(), goal, speedFly * Time().deltaTime));
     co_await platform::EndOfFrame();
   }
@@ -57,7 +60,6 @@ platform::Routine BossController::FlyToTargetCoroutine(platform::Ref<platform::S
   if (!target) co_return;
   platform::SceneObject* first = target->GetChild(0);
   if (auto* spell = first ? first->GetComponent<AttackDragonController>() : nullptr) spell->EnableCollider();
-  if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(target->transform().position(), 2.5f);
 }
 
 platform::Routine BossController::FlyBackCoroutine() {

@@ -20,7 +20,7 @@ void LevelController::InitializationLevel() {
   if (platform::SceneObject* root = r.level.get()) {
     root->SetActive(true);
     // The scenery that just appeared is part of the walkable world: walk around it.
-    if (auto* nav = platform::NavigationSystem::Of(scene())) nav->Build();
+    if (auto* nav = platform::NavigationSystem::Of(scene())) nav->RequestBuild();
   }
   auto& settings = platform::RenderSettings::Of(scene()).values;
   settings.fog = true;

@@ -32,6 +32,13 @@ void ArrowController::AddTorqueArrow() {
   body->AddTorque(glm::cross(f, v / speed) * speed * velocityMultiplier);
 }
 
+void ArrowController::RemoveIfLost() {
+  if (isGiveDamage) return;  // stuck in what it hit: it goes after its own delay
+  const bool fell = transform().position().y < removeBelowHeight;
+  const bool tooLong = Time().time - loosedAt_ > static_cast<double>(flightLifetime);
+  if (fell || tooLong) Destroy(gameObject());
+}
+
 // The layer of the other collider's own object.
 int ArrowController::LayerOf(const platform::Contact& other) {
   const platform::Collider* c = other.collider.get();

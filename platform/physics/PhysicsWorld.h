@@ -26,6 +26,7 @@ namespace platform {
 class Collider;
 class RigidBody;
 class Scene;
+class SceneObject;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -61,11 +62,14 @@ class PhysicsWorld : public SceneSystem {
   void ColliderChanged(Collider& collider, bool present);
   void BodyChanged(RigidBody& body, bool present);
   void BodySettingsChanged(RigidBody& body);
+  void OnReparented(SceneObject& object) override;
 
   // How many pairs touch now (for tests and benchmarks).
   size_t TouchingPairCount() const;
 
   struct Impl;
+  // The machinery behind the world (PhysicsInternal.h), for tests and benchmarks.
+  Impl& internals() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -26,14 +26,19 @@ void PointInstancesAt(size_t first) {
 
 }  // namespace
 
+bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
+  program = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error, defines);
+  if (!program) return false;
+  auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
+  at = LitUniforms{u("uViewProj"), u("uLightViewProj"), u("uCameraPos"), u("uToSun"),   u("uSunColor"), u("uAmbient"),
+                   u("uFog"),      u("uFogColor"),      u("uFogStart"),  u("uFogEnd"), u("uShadowMap")};
+  return true;
+}
+
 bool GlMeshPass::Create(std::string& error) {
-  lit_ = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
-  if (lit_) shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
-  if (!lit_ || !shadow_) return false;
-  auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
-  litAt_ = LitUniforms{at("uViewProj"), at("uLightViewProj"), at("uCameraPos"), at("uToSun"),
-                       at("uSunColor"), at("uAmbient"),       at("uFog"),       at("uFogColor"),
-                       at("uFogStart"), at("uFogEnd"),        at("uShadows"),   at("uShadowMap")};
+  if (!plain_.Create("", error) || !shadowed_.Create("#define SHADOWS 1\n", error)) return false;
+  shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+  if (!shadow_) return false;
   shadowLightViewProj_ = glGetUniformLocation(shadow_, "uLightViewProj");
   glGenBuffers(1, &instances_);
   return shadowMap_.Create(error);
@@ -46,7 +51,8 @@ GlMeshPass::~GlMeshPass() {
     glDeleteVertexArrays(1, &k.vao);
   }
   glDeleteBuffers(1, &instances_);
-  glDeleteProgram(lit_);
+  glDeleteProgram(plain_.program);
+  glDeleteProgram(shadowed_.program);
   glDeleteProgram(shadow_);
 }
 
@@ -136,19 +142,20 @@ int GlMeshPass::Draw(const DrawList& list) {
   glDisable(GL_BLEND);
   int calls = v.shadows ? CastShadows(list) : 0;
 
-  glUseProgram(lit_);
-  glUniformMatrix4fv(litAt_.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
-  glUniformMatrix4fv(litAt_.lightViewProj, 1, GL_FALSE, glm::value_ptr(v.lightViewProjection));
-  glUniform3f(litAt_.cameraPos, v.eye.x, v.eye.y, v.eye.z);
-  glUniform3f(litAt_.toSun, -v.sunDirection.x, -v.sunDirection.y, -v.sunDirection.z);
-  glUniform3f(litAt_.sunColor, v.sunColor.r, v.sunColor.g, v.sunColor.b);
-  glUniform3f(litAt_.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
-  glUniform1i(litAt_.fog, v.fog ? 1 : 0);
-  glUniform3f(litAt_.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
-  glUniform1f(litAt_.fogStart, v.fogStart);
-  glUniform1f(litAt_.fogEnd, v.fogEnd);
-  glUniform1i(litAt_.shadows, v.shadows ? 1 : 0);
-  glUniform1i(litAt_.shadowMap, 1);
+  const Lit& lit = v.shadows ? shadowed_ : plain_;
+  const LitUniforms& at = lit.at;
+  glUseProgram(lit.program);
+  glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  glUniformMatrix4fv(at.lightViewProj, 1, GL_FALSE, glm::value_ptr(v.lightViewProjection));
+  glUniform3f(at.cameraPos, v.eye.x, v.eye.y, v.eye.z);
+  glUniform3f(at.toSun, -v.sunDirection.x, -v.sunDirection.y, -v.sunDirection.z);
+  glUniform3f(at.sunColor, v.sunColor.r, v.sunColor.g, v.sunColor.b);
+  glUniform3f(at.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+  glUniform1i(at.fog, v.fog ? 1 : 0);
+  glUniform3f(at.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+  glUniform1f(at.fogStart, v.fogStart);
+  glUniform1f(at.fogEnd, v.fogEnd);
+  glUniform1i(at.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
   glActiveTexture(GL_TEXTURE0);

@@ -30,8 +30,13 @@ class GlMeshPass {
     GLsizei indexCount = 0;
   };
   struct LitUniforms {
-    GLint viewProj, lightViewProj, cameraPos, toSun, sunColor, ambient, fog, fogColor, fogStart, fogEnd, shadows,
-        shadowMap;
+    GLint viewProj, lightViewProj, cameraPos, toSun, sunColor, ambient, fog, fogColor, fogStart, fogEnd, shadowMap;
+  };
+  // The lit program in two builds: without the shadow map's look-up, and with it.
+  struct Lit {
+    GLuint program = 0;
+    LitUniforms at{};
+    bool Create(const char* defines, std::string& error);
   };
 
   const Kind& KindOf(const std::string& mesh);
@@ -39,8 +44,8 @@ class GlMeshPass {
   int DrawBatch(const MeshBatch& batch);
   int CastShadows(const DrawList& list);
 
-  GLuint lit_ = 0, shadow_ = 0;
-  LitUniforms litAt_{};
+  Lit plain_, shadowed_;
+  GLuint shadow_ = 0;
   GLint shadowLightViewProj_ = -1;
   GLuint instances_ = 0;
   std::vector<float> staging_;  // kept from frame to frame

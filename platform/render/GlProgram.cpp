@@ -5,8 +5,8 @@
 namespace platform {
 namespace {
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
-  const std::string text = ShaderSource(CurrentShaderDialect(), body);
+GLuint Compile(GLenum kind, const char* defines, const char* body, std::string& error) {
+  const std::string text = ShaderSource(CurrentShaderDialect(), (std::string(defines) + body).c_str());
   const char* source = text.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
@@ -23,10 +23,10 @@ GLuint Compile(GLenum kind, const char* body, std::string& error) {
 
 }  // namespace
 
-GLuint LinkProgram(const char* vertexBody, const char* fragmentBody, std::string& error) {
+GLuint LinkProgram(const char* vertexBody, const char* fragmentBody, std::string& error, const char* fragmentDefines) {
   GLuint p = glCreateProgram();
-  GLuint v = Compile(GL_VERTEX_SHADER, vertexBody, error);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  GLuint v = Compile(GL_VERTEX_SHADER, "", vertexBody, error);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fragmentDefines, fragmentBody, error);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);

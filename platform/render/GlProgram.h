@@ -7,7 +7,9 @@
 
 namespace platform {
 
-// A linked program from two shader bodies; 0 with the compiler's or linker's message in error.
-GLuint LinkProgram(const char* vertexBody, const char* fragmentBody, std::string& error);
+// A linked program from two shader bodies, the fragment body after the given #define lines; 0 with
+// the compiler's or linker's message in error.
+GLuint LinkProgram(const char* vertexBody, const char* fragmentBody, std::string& error,
+                   const char* fragmentDefines = "");
 
 }  // namespace platform

@@ -42,7 +42,6 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 out vec4 oColor;
 float Lit(float facing) {
@@ -57,7 +56,9 @@ void main() {
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
   float sun = max(dot(n, uToSun), 0.0);
-  if (uShadows == 1 && sun > 0.0) sun *= Lit(sun);
+#ifdef SHADOWS
+  if (sun > 0.0) sun *= Lit(sun);
+#endif
   vec3 c = vColor.rgb * (uAmbient + uSunColor * sun) + vEmission;
   if (uFog == 1) {
     float f = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);

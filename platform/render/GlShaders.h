@@ -7,7 +7,8 @@ namespace platform::shaders {
 // Instanced primitive meshes. Vertex inputs: 0 position; per instance 1-4 the model matrix's
 // columns, 5 colour, 6 emission.
 extern const char* const kMeshVertex;
-// Flat-shaded by the triangle's own normal: ambient plus the sun (shadowed), emission, fog.
+// Flat-shaded by the triangle's own normal: ambient plus the sun, emission, fog; with SHADOWS
+// defined, the sun's light is taken from the shadow map.
 extern const char* const kMeshFragment;
 // The same meshes seen from the sun, depth only, for the shadow map.
 extern const char* const kShadowVertex;

@@ -11,7 +11,9 @@ namespace platform {
 
 class GlShadowMap {
  public:
-  static constexpr int kSize = 1024;
+  // Square, texels; at the shadow distance of 20 m about 8 cm each, sharp enough for low-poly
+  // figures and cheap for a software rasterizer.
+  static constexpr int kSize = 512;
 
   bool Create(std::string& error);
   ~GlShadowMap();

@@ -6,6 +6,7 @@ namespace platform {
 
 struct LoadContext;
 class JsonValue;
+class SceneObject;
 
 class SceneSystem {
  public:
@@ -16,6 +17,7 @@ class SceneSystem {
   virtual void AfterUpdate(float /*dt*/) {} // after Update (agents move by the frame time)
   virtual void Animate(float /*dt*/) {}     // after delayed calls and routines
   virtual void Render() {}                  // after LateUpdate
+  virtual void OnReparented(SceneObject& /*object*/) {}  // the object was moved under another parent
 
   // A top-level section of the scene file this system reads ("renderSettings"...), if any; it
   // reads it with ReadValue (FieldTraits.h).

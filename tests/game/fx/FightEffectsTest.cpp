@@ -171,6 +171,20 @@ TEST_F(Effects, AStoneMarksTheGroundBeforeItDropsAndRaisesDustWhereItLands) {
   EXPECT_LT(rock->transform().position().y, 1.0f);
 }
 
+TEST_F(Effects, TheDragonRaisesDustWhereItLands) {
+  const Vec3 at = hero->transform().position();
+  boss->AttackDragon();
+  const SceneObject* body = boss->gameObject().GetChild(0);
+  bool dusty = false;
+  for (int i = 0; i < 900 && !dusty; ++i) {
+    world.Step();
+    dusty = Near(*particles, at, 4.0f, false) >= Named("dust").burst;
+  }
+  ASSERT_TRUE(dusty);
+  const Vec3 landed = body->transform().position();
+  EXPECT_LT(glm::length(Vec3(landed.x - at.x, 0.0f, landed.z - at.z)), 0.5f);
+}
+
 TEST_F(Effects, TheGolemRisesOutOfTheGroundInADustCloud) {
   SceneObject& golem = world.scene().Instantiate(*world.scene().FindTemplate("GolemRise"), Vec3(3, 0, 0), Identity());
   auto* body = golem.GetComponent<MeshRenderer>();
