@@ -11,6 +11,7 @@
 #include "support/TestWorld.h"
 
 using namespace platform;
+using game::ArrowController;
 using testing_support::TestWorld;
 
 namespace {
