@@ -31,6 +31,7 @@ struct MeshDraw {
   Color emission{0.0f};
   bool decal = false;     // lies flat on a surface: drawn after the solids, casting no shadow
   int decalOrder = 0;     // among decals, higher ones are drawn over lower ones
+  bool castsShadow = true;  // drawn into the sun's shadow map (never for decals)
   uint32_t sequence = 0;  // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
 };
@@ -41,6 +42,7 @@ struct MeshBatch {
   size_t first = 0;
   size_t count = 0;
   bool decal = false;
+  bool castsShadow = true;
 };
 
 struct QuadDraw {
@@ -91,9 +93,10 @@ struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
   Color clearColor{0.4f, 0.5f, 0.6f, 1.0f};
   WorldView view;
-  // Depth-tested: the solids grouped by kind, then the decals from the lowest order up.
+  // Depth-tested: the solids grouped by kind (those casting shadows first), then the decals
+  // from the lowest order up.
   std::vector<MeshDraw> meshes;
-  std::vector<MeshBatch> batches;    // meshes in runs of one kind (solid or decal), in draw order
+  std::vector<MeshBatch> batches;    // meshes in runs of one kind, casting or not, in draw order
   std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
   std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front

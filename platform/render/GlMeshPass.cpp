@@ -125,7 +125,7 @@ int GlMeshPass::CastShadows(const DrawList& list) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   for (const MeshBatch& b : list.batches) {
-    if (!b.decal) calls += DrawBatch(b);
+    if (b.castsShadow) calls += DrawBatch(b);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -20,6 +20,7 @@ class MeshRenderer : public Behaviour {
   Ref<Material> material;
   bool decal = false;  // lies flat on what is below it (its local up points away from it)
   int decalOrder = 0;  // decals of higher order lie over lower ones
+  bool castShadows = true;  // off for what glows (a fire ray casts no shadow); decals never cast
   // Light added to the material's emission for this renderer alone (a hit's flash); not in the
   // scene file.
   Color flash{0.0f};
@@ -38,7 +39,8 @@ class MeshRenderer : public Behaviour {
         .Field("offset", &MeshRenderer::offset)
         .Field("material", &MeshRenderer::material)
         .Field("decal", &MeshRenderer::decal)
-        .Field("decalOrder", &MeshRenderer::decalOrder);
+        .Field("decalOrder", &MeshRenderer::decalOrder)
+        .Field("castShadows", &MeshRenderer::castShadows);
   }
 };
 

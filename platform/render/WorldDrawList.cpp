@@ -62,6 +62,8 @@ bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
   if (a.decal != b.decal) return !a.decal;
   if (a.decal) {
     if (a.decalOrder != b.decalOrder) return a.decalOrder < b.decalOrder;
+  } else if (a.castsShadow != b.castsShadow) {
+    return a.castsShadow;
   } else if (a.mesh != b.mesh) {
     return a.mesh < b.mesh;
   }
@@ -72,7 +74,8 @@ void GroupIntoBatches(DrawList& list) {
   std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
   for (size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshDraw& d = list.meshes[i];
-    if (!list.batches.empty() && list.batches.back().mesh == d.mesh && list.batches.back().decal == d.decal) {
+    const MeshBatch* last = list.batches.empty() ? nullptr : &list.batches.back();
+    if (last && last->mesh == d.mesh && last->decal == d.decal && last->castsShadow == d.castsShadow) {
       ++list.batches.back().count;
       continue;
     }
@@ -81,6 +84,7 @@ void GroupIntoBatches(DrawList& list) {
     b.first = i;
     b.count = 1;
     b.decal = d.decal;
+    b.castsShadow = d.castsShadow;
   }
 }
 
@@ -138,6 +142,7 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.emission = (r->material ? r->material->emission : Color(0.0f)) + r->flash;
     d.decal = r->decal;
     d.decalOrder = r->decalOrder;
+    d.castsShadow = r->castShadows && !r->decal;
     d.sequence = sequence++;
     d.source = &r->gameObject();
   }

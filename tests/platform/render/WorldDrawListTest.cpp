@@ -3,6 +3,7 @@
 // their order, what the camera cannot see left out.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ constexpr const char* kArena = R"({
     {"name": "B", "position": [-1, 0, 0], "components": [{"class": "MeshRenderer", "mesh": "capsule"}],
      "children": [{"name": "Head", "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}]},
     {"name": "Tint", "position": [0, 0.01, 0], "components": [{"class": "MeshRenderer", "mesh": "disc", "size": [30, 1, 30], "decal": true}]},
-    {"name": "Behind", "position": [0, 10, -40], "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}
+    {"name": "Behind", "position": [0, 10, -40], "components": [{"class": "MeshRenderer", "mesh": "sphere"}]},
+    {"name": "Glow", "position": [0, 1, 2], "components": [{"class": "MeshRenderer", "mesh": "sphere", "castShadows": false}]}
   ]
 })";
 
@@ -122,26 +124,29 @@ std::vector<std::string> Names(const DrawList& list) {
 
 TEST_F(WorldDrawList, SolidsComeInBatchesOfOneKindThenDecalsInTheirOrderAndUnseenMeshesAreLeftOut) {
   Load(kArena);
-  // Solids by kind, each kind in the scene's order; the decals after them, lowest order first;
-  // the sphere behind the camera is not drawn.
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Tint", "Puddle", "Blast"}));
+  // Solids by kind, each kind in the scene's order, those casting no shadow after the others; the
+  // decals after them, lowest order first; the sphere behind the camera is not drawn.
+  EXPECT_EQ(Names(list),
+            (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Glow", "Tint", "Puddle", "Blast"}));
   EXPECT_EQ(list.view.culled, 1u);
-  ASSERT_EQ(list.batches.size(), 4u);
   const struct {
     const char* mesh;
     size_t first, count;
-    bool decal;
-  } expected[] = {{"box", 0, 1, false}, {"capsule", 1, 2, false}, {"sphere", 3, 2, false}, {"disc", 5, 3, true}};
-  for (size_t i = 0; i < 4; ++i) {
+    bool decal, castsShadow;
+  } expected[] = {{"box", 0, 1, false, true},     {"capsule", 1, 2, false, true}, {"sphere", 3, 2, false, true},
+                  {"sphere", 5, 1, false, false}, {"disc", 6, 3, true, false}};
+  ASSERT_EQ(list.batches.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(list.batches[i].mesh, expected[i].mesh);
     EXPECT_EQ(list.batches[i].first, expected[i].first);
     EXPECT_EQ(list.batches[i].count, expected[i].count);
     EXPECT_EQ(list.batches[i].decal, expected[i].decal);
+    EXPECT_EQ(list.batches[i].castsShadow, expected[i].castsShadow);
   }
   // Decals float a little above what they lie on; solids stay where they are.
-  EXPECT_NEAR(list.meshes[6].model[3].y, 0.02f, 1e-6f);
-  EXPECT_NEAR(list.meshes[5].model[3].y, 0.03f, 1e-6f);
+  EXPECT_NEAR(list.meshes[7].model[3].y, 0.02f, 1e-6f);
+  EXPECT_NEAR(list.meshes[6].model[3].y, 0.03f, 1e-6f);
   EXPECT_EQ(list.meshes[1].model[3].y, 0.0f);
 }
 
@@ -152,21 +157,21 @@ TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning)
     Rebuild();
     return list.meshes.size();
   };
-  ASSERT_EQ(count(), 8u);
+  ASSERT_EQ(count(), 9u);
   scene.Find("/A")->GetComponent<MeshRenderer>()->SetEnabled(false);
-  EXPECT_EQ(count(), 7u);
+  EXPECT_EQ(count(), 8u);
   scene.Find("/B")->SetActive(false);  // the figure and its head
-  EXPECT_EQ(count(), 5u);
+  EXPECT_EQ(count(), 6u);
   scene.Find("/A")->GetComponent<MeshRenderer>()->SetEnabled(true);
   scene.Find("/B")->SetActive(true);
-  EXPECT_EQ(count(), 8u);
+  EXPECT_EQ(count(), 9u);
   scene.Instantiate(*scene.Find("/A"), Vec3(2, 0, 0), Quat(1, 0, 0, 0));
-  EXPECT_EQ(count(), 10u);
+  EXPECT_EQ(count(), 11u);
   // Destroyed: gone from the list at once, before the end of the frame frees it.
   scene.Destroy(*scene.Find("/A"));
-  EXPECT_EQ(count(), 8u);
+  EXPECT_EQ(count(), 9u);
   world.Step();
-  EXPECT_EQ(count(), 8u);
+  EXPECT_EQ(count(), 9u);
 }
 
 }  // namespace
