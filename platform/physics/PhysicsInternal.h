@@ -60,6 +60,7 @@ struct Proxy {
   bool trigger = false;
   btTransform offset = btTransform::getIdentity();  // the Bullet object within the owner's frame
   btVector3 lastPosition{0, 0, 0};
+  uint64_t ownerVersion = 0;  // the owner's world version when the Bullet object was last placed
   std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
 
   // The shape the Bullet object carries: the single convex shape, or the compound.

@@ -170,6 +170,10 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
       p->drivenFrom.reset();
       continue;
     }
+    // A collider without a body that did not move since it was placed stays as it is.
+    const uint64_t version = p->owner->transform().worldVersion();
+    if (!p->body && version == p->ownerVersion) continue;
+    p->ownerVersion = version;
     const btTransform pose = p->ObjectPose();
     const btTransform& was = p->object->getWorldTransform();
     if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {

@@ -47,6 +47,12 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   glm::mat4 LocalToWorld() const;
+  // A number that changes whenever the world values change (they moved, turned or scaled, here
+  // or up the chain), and stays while they do not.
+  uint64_t worldVersion() const {
+    Cached();
+    return version_;
+  }
 
  private:
   // The world values and what they were made from.
