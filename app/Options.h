@@ -5,6 +5,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/InputScript.h"  // ScreenSize
 
 namespace app {
 
@@ -25,6 +28,8 @@ struct Options {
   std::string input;            // empty: no input script
   std::string autoplay;         // empty: a person plays; else the bot's style (aim, careless)
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
+  std::optional<ScreenSize> size;       // empty: kScreenWidth x kScreenHeight, or the input script's
+  std::vector<int64_t> screenshotAt;    // empty: the last frame; else these frames, in rising order
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:
