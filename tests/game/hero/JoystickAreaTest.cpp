@@ -3,37 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "game/hero/TouchDynamicJoystick.h"
-#include "platform/input/PointerInput.h"
-#include "platform/ui/Button.h"
-#include "support/TestWorld.h"
+#include "support/ShippedArena.h"
 
 using namespace platform;
+using testing_support::ScreenShape;
 using testing_support::TestWorld;
 
 namespace {
 
-struct Shape {
-  int width;
-  int height;
-};
-
-class JoystickArea : public ::testing::TestWithParam<Shape> {};
+class JoystickArea : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(JoystickArea, AThumbAnywhereOnTheLowerHalfSteers) {
-  const Shape shape = GetParam();
+  const ScreenShape shape = GetParam();
   const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-  // Near each corner of the lower half, and its middle; each press drags to the right by a tenth of the height.
+  // Near each corner of the lower half, and its middle; each press drags to the right by a tenth
+  // of the height.
   for (const Vec2 at : {Vec2(0.04f * w, 0.04f * h), Vec2(0.96f * w, 0.04f * h), Vec2(0.96f * w, 0.46f * h),
                         Vec2(0.04f * w, 0.46f * h), Vec2(0.5f * w, 0.25f * h)}) {
     TestWorld world;
-    world.engine.input().SetScreenSize(shape.width, shape.height);
-    world.prefs.WriteInt("TutorialEnd", 1);
-    world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
-    std::string error;
-    ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
-    world.Step(2);
-    world.scene().Find("/UI/Menu/StartButton")->GetComponent<Button>()->Click();
-    world.Step(120);
+    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, shape.width, shape.height, false));
+    ASSERT_NO_FATAL_FAILURE(testing_support::TapWidget(world, "/UI/Menu/StartButton", 120));
     auto* joystick = world.scene().Find("/UI/GameUI/Joystick")->GetComponent<game::TouchDynamicJoystick>();
     ASSERT_TRUE(joystick);
     world.engine.input().Push({PointerEvent::Kind::Down, at});
@@ -46,7 +35,6 @@ TEST_P(JoystickArea, AThumbAnywhereOnTheLowerHalfSteers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, JoystickArea, ::testing::Values(Shape{540, 960}, Shape{960, 540}, Shape{1536, 2048}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Shapes, JoystickArea, testing_support::kScreenShapes, testing_support::ShapeName);
 
 }  // namespace
