@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # CI sets WERROR=ON: a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: play test build build-sanitize build-fuzz fuzz deps bench clean
+.PHONY: play test build build-sanitize build-fuzz fuzz deps bench tidy clean
 
 deps:
 	./scripts/install-deps
@@ -41,8 +41,14 @@ test: build build-sanitize build-fuzz
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 
+# clang-tidy with the checks of .clang-tidy over every source file; fails on any finding. Too slow
+# for every `make test` (about a quarter of an hour on 4 cores).
+tidy: build
+	./scripts/run-tidy $(BUILD) $(JOBS)
+
 bench: build
 	./$(BUILD)/bench/archer-bench
+	./$(BUILD)/bench/archer-fight-bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -110,6 +110,8 @@ struct NavigationSystem::Impl {
   dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
   std::vector<NavAgent*> agents;
+  int builds = 0;  // meshes built in this scene
+  bool buildRequested = false;
 
   // Keeps only the largest connected part of the mesh walkable: the tops and insides of
   // obstacles form islands that no agent could reach.

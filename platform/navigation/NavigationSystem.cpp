@@ -1,5 +1,8 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include <algorithm>
+
+#include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
 
 namespace platform {
@@ -10,15 +13,22 @@ NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem* NavigationSystem::Of(const Scene& scene) { return scene.GetSystem<NavigationSystem>(); }
 
-bool NavigationSystem::HasMesh() const { return impl_->mesh != nullptr; }
+bool NavigationSystem::HasMesh() const {
+  BuildIfRequested();
+  return impl_->mesh != nullptr;
+}
 
 int NavigationSystem::PolygonCount() const {
+  BuildIfRequested();
   if (!impl_->mesh) return 0;
   const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh)->getTile(0);
   return tile && tile->header ? tile->header->polyCount : 0;
 }
 
+int NavigationSystem::BuildCount() const { return impl_->builds; }
+
 bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const {
+  BuildIfRequested();
   if (!impl_->query) return false;
   dtPolyRef ref = 0;
   float nearest[3];
@@ -31,6 +41,7 @@ bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const {
 }
 
 float NavigationSystem::PathLength(Vec3 from, Vec3 to) const {
+  BuildIfRequested();
   Impl& im = *impl_;
   if (!im.query) return -1.0f;
   dtPolyRef a = 0, b = 0;
@@ -52,7 +63,9 @@ float NavigationSystem::PathLength(Vec3 from, Vec3 to) const {
 void NavigationSystem::AddAgent(NavAgent& agent) {
   Impl& im = *impl_;
   if (std::find(im.agents.begin(), im.agents.end(), &agent) == im.agents.end()) im.agents.push_back(&agent);
-  if (!im.crowd) return;
+  agent.body_ = agent.GetComponent<RigidBody>();
+  // A mesh still to be built takes its agents in when it is.
+  if (!im.crowd || im.buildRequested) return;
   Vec3 start;
   if (!NearestPoint(agent.transform().position(), start)) {
     LogWarning("navigation agent " + agent.gameObject().Path() + " is not on the navigation mesh");
@@ -78,6 +91,7 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
 }
 
 bool NavigationSystem::PlanAgent(NavAgent& agent, Vec3 target) {
+  BuildIfRequested();
   Impl& im = *impl_;
   agent.destination_ = target;
   agent.hasDestination_ = true;
@@ -94,6 +108,7 @@ bool NavigationSystem::PlanAgent(NavAgent& agent, Vec3 target) {
 }
 
 void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
+  BuildIfRequested();
   Impl& im = *impl_;
   agent.stopped_ = stopped;
   if (!im.crowd || agent.crowdIndex_ < 0) return;
@@ -106,6 +121,7 @@ void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
 }
 
 void NavigationSystem::AfterUpdate(float dt) {
+  BuildIfRequested();
   Impl& im = *impl_;
   if (!im.crowd || dt <= 0.0f) return;
   // Puts the crowd's agent where its object is (on the mesh below it).
@@ -119,13 +135,22 @@ void NavigationSystem::AfterUpdate(float dt) {
       dtVcopy(ag->npos, nearest);
       dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
       ag->corridor.reset(ref, nearest);
+      a.snappedFrom_ = p;
+      a.snappedTo_ = Vec3(nearest[0], nearest[1], nearest[2]);
     }
+  };
+  // Whether snapping again would change nothing: the object has not moved, nor has the crowd
+  // moved the agent from where it was put.
+  auto stillSnapped = [&im](const NavAgent& a) {
+    const dtCrowdAgent* ag = im.crowd->getAgent(a.crowdIndex_);
+    return a.transform().position() == a.snappedFrom_ && Vec3(ag->npos[0], ag->npos[1], ag->npos[2]) == a.snappedTo_ &&
+           ag->vel[0] == 0.0f && ag->vel[1] == 0.0f && ag->vel[2] == 0.0f && ag->corridor.getPathCount() == 1;
   };
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0) continue;
     // A free body on the agent's object moves the object (the hero may shove it): the agent
     // follows the body and waits. Once the body is held again the agent walks on from there.
-    const RigidBody* body = a->GetComponent<RigidBody>();
+    const RigidBody* body = a->body_.get();
     const bool wasFollowing = a->followsBody_;
     a->followsBody_ = body && body->IsActiveAndEnabled() && !body->followsTransform();
     if (a->followsBody_) {
@@ -135,14 +160,16 @@ void NavigationSystem::AfterUpdate(float dt) {
     } else if (wasFollowing) {
       moveToObject(*a);
       if (a->hasDestination_ && !a->arrived_ && !a->stopped_) PlanAgent(*a, a->destination_);
-    } else if (!a->hasDestination_) {
+    } else if (!a->hasDestination_ && !stillSnapped(*a)) {
       // An agent with nowhere to go follows its object, which something else may move.
       moveToObject(*a);
     }
     dtCrowdAgentParams params = im.ParamsFor(*a);
     // A destroyed agent stops at once, before it leaves the crowd at the end of the frame.
     if (a->IsDestroyed() || a->followsBody_) params.maxSpeed = 0.0f;
-    im.crowd->updateAgentParameters(a->crowdIndex_, &params);
+    if (std::memcmp(&params, &im.crowd->getAgent(a->crowdIndex_)->params, sizeof params) != 0) {
+      im.crowd->updateAgentParameters(a->crowdIndex_, &params);
+    }
   }
   im.crowd->update(dt, nullptr);
   for (NavAgent* a : im.agents) {
