@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "app/WindowOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,17 +43,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   cli.add_option("--frames", options.frames, "Stop after this many frames and run the quit hooks")
       ->check(CLI::Range(int64_t{0}, kMaxFrames));
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
-  cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file (with the window)");
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame (or those of --screenshot-at) to a PNG file (with the window)");
   cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")
       ->check(CLI::IsMember({"aim", "careless"}));
+  AddWindowOptions(cli, options);
   cli.add_option("--record", options.record, "Record this run (input, seed, frame times) to FILE, to replay with --input");
   cli.add_flag("--check", options.check, "Replay the --input recording without a window; exit 3 if it ends otherwise");
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
   try {
     cli.parse(argc, argv);
-    if (!options.screenshot.empty() && options.headless) {
-      throw CLI::ValidationError("--screenshot", "needs the window: it cannot go with --headless");
-    }
+    if (std::string problem = CheckWindowOptions(options); !problem.empty()) throw CLI::ValidationError(problem);
     if (options.check && options.input.empty()) throw CLI::ValidationError("--check", "needs --input FILE, a recording");
     if (options.check && !options.screenshot.empty()) {
       throw CLI::ValidationError("--check", "runs without a window: it cannot go with --screenshot");

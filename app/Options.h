@@ -5,6 +5,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/InputScript.h"  // ScreenSize
 
 namespace app {
 
@@ -27,6 +30,8 @@ struct Options {
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
   std::string record;           // empty: none; else the recording of this run
   bool check = false;           // replay --input headless and compare its end with the recording's
+  std::optional<ScreenSize> size;       // empty: kScreenWidth x kScreenHeight, or the input script's
+  std::vector<int64_t> screenshotAt;    // empty: the last frame; else these frames, in rising order
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@
 #include "app/SdlAudioOutput.h"
 #include "app/StateHash.h"
 #include "app/Window.h"
+#include "app/WindowOptions.h"
 #include "game/GameClasses.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineClasses.h"
@@ -88,6 +91,32 @@ void ShowSaveNotice(platform::Scene& scene) {
   label.raycastTarget = false;
 }
 
+// Which frames are written to which files.
+class ScreenshotPlan {
+ public:
+  // Without chosen frames, the last one: that of --frames, or the one on screen when the run stops.
+  ScreenshotPlan(std::string pattern, std::vector<int64_t> frames, std::optional<int64_t> frameCount)
+      : pattern_(std::move(pattern)), frames_(std::move(frames)) {
+    if (frames_.empty() && frameCount && *frameCount > 0) frames_.push_back(*frameCount - 1);
+    atEnd_ = !pattern_.empty() && frames_.empty();
+  }
+  bool Due(int64_t frame) const { return !pattern_.empty() && std::binary_search(frames_.begin(), frames_.end(), frame); }
+  bool AtEnd() const { return atEnd_; }
+  std::string File(int64_t frame) const { return ScreenshotFile(pattern_, frame); }
+
+ private:
+  std::string pattern_;
+  std::vector<int64_t> frames_;
+  bool atEnd_ = false;
+};
+
+bool WriteScreenshot(platform::GlRenderer& renderer, const Window& window, const std::string& file, std::ostream& err) {
+  const auto pixels = renderer.ReadPixels(window.width(), window.height());
+  if (stbi_write_png(file.c_str(), window.width(), window.height(), 4, pixels.data(), window.width() * 4)) return true;
+  err << "archer-arena: cannot write the screenshot " << file << "\n";
+  return false;
+}
+
 uint64_t ClockSeed() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -105,7 +134,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   const std::optional<RecordingHeader>& recorded = script.header();
   // Known before the run, not after it.
   if (!options.screenshot.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(ScreenshotFile(options.screenshot, 0)).parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
       err << "archer-arena: cannot write the screenshot " << options.screenshot << ": there is no folder " << folder.string()
@@ -113,9 +142,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
-  // A recorded script brings the screen its pixels belong to.
-  const int screenWidth = script.screen() ? script.screen()->width : kScreenWidth;
-  const int screenHeight = script.screen() ? script.screen()->height : kScreenHeight;
+  // A recorded script brings the screen its pixels belong to; asked for another, its taps would miss.
+  const ScreenSize screen = options.size ? *options.size : script.screen() ? *script.screen() : ScreenSize{kScreenWidth, kScreenHeight};
+  if (options.size && script.screen() &&
+      (script.screen()->width != options.size->width || script.screen()->height != options.size->height)) {
+    err << "archer-arena: " << options.input << " was recorded at " << script.screen()->width << "x" << script.screen()->height
+        << ", not at the --size " << options.size->width << "x" << options.size->height << "\n";
+    return 1;
+  }
+  const int screenWidth = screen.width;
+  const int screenHeight = screen.height;
 
   const std::string scenePath = options.scene.empty() ? FindShippedScene() : options.scene;
   if (scenePath.empty()) {
@@ -194,6 +230,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<int64_t> frames = options.frames;
   if (recorded && !frames) frames = script.end() ? script.end()->frames : script.framesCovered();
   bool inFront = true;  // the window's, or the recording's
+  const ScreenshotPlan shots(options.screenshot, options.screenshotAt, frames);
+  int64_t lastFrame = -1;
   int64_t frame = 0;
   for (; !g_stop && (!frames || frame < *frames); ++frame) {
     float dt = kFrame;
@@ -223,17 +261,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       ShowSaveNotice(*engine.scene());
     }
     if (window) {
+      // Taken before the swap: the frame just drawn is still in the back buffer.
+      if (shots.Due(frame) && !WriteScreenshot(*renderer, *window, shots.File(frame), err)) code = 1;
       window->Present();
       pacer.Wait(engine.time());
     }
+    lastFrame = frame;
   }
-  if (window && !options.screenshot.empty()) {
-    const auto pixels = renderer->ReadPixels(window->width(), window->height());
-    if (!stbi_write_png(options.screenshot.c_str(), window->width(), window->height(), 4, pixels.data(), window->width() * 4)) {
-      err << "archer-arena: cannot write " << options.screenshot << "\n";
-      code = 1;
-    }
-  }
+  if (window && shots.AtEnd() && lastFrame >= 0 && !WriteScreenshot(*renderer, *window, shots.File(lastFrame), err)) code = 1;
   engine.Quit();
   const uint64_t endState = HashState(*prefs, *engine.scene());
   if (recorder && !recorder->Finish(frame, endState, error)) {

@@ -9,6 +9,8 @@
 #include "game/warriors/BotController.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace app {
 
@@ -27,6 +29,9 @@ void StateHash::MixScene(platform::Scene& scene) {
   while (!stack.empty()) {
     platform::SceneObject* o = stack.back();
     stack.pop_back();
+    // Widgets (bars, labels, damage numbers) are what the screen shows, not where anything in the
+    // fight stands: a new label does not make the game play differently.
+    if (o->GetComponent<platform::UIRect>() || o->GetComponent<platform::Graphic>()) continue;
     const platform::Vec3 p = o->transform().position();
     for (float f : {p.x, p.y, p.z}) Mix(std::lround(f * 100.0f));
     for (platform::SceneObject* c : o->children()) stack.push_back(c);

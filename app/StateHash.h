@@ -1,6 +1,6 @@
 // A hash of what a run leaves behind: every stored value, the boss's, the hero's and each
-// warrior's health, and where every object stands to the centimetre. A recording writes it at
-// its end and a replay compares its own against it; the recorded-fight test pins one.
+// warrior's health, and where every object but the widgets stands to the centimetre. A recording
+// writes it at its end and a replay compares its own against it; the recorded-fight test pins one.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class StateHash {
     for (int i = 0; i < 8; ++i, v >>= 8) value_ = (value_ ^ static_cast<uint64_t>(v & 0xff)) * 1099511628211ull;
   }
   void MixPrefs(const platform::PrefStore& prefs);
-  // The healths, then every object's position.
+  // The healths, then the position of every object that is not a widget.
   void MixScene(platform::Scene& scene);
   uint64_t value() const { return value_; }
 

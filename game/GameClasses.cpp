@@ -8,8 +8,12 @@
 #include "game/camera/DamageTextHeroController.h"
 #include "game/camera/DestroyDamageText.h"
 #include "game/flow/AnalyticsManager.h"
+#include "game/flow/FightHud.h"
+#include "game/flow/HintBob.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelingHero.h"
+#include "game/flow/PauseMenu.h"
+#include "game/flow/ShopButton.h"
 #include "game/flow/TutorialController.h"
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
@@ -64,6 +68,10 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<DamageTextBossController>("DamageTextBossController");
   registry.Add<DamageTextHeroController>("DamageTextHeroController");
   registry.Add<DestroyDamageText>("DestroyDamageText");
+  registry.Add<FightHud>("FightHud");
+  registry.Add<PauseMenu>("PauseMenu");
+  registry.Add<ShopButton>("ShopButton");
+  registry.Add<HintBob>("HintBob");
 }
 
 }  // namespace game

@@ -47,12 +47,23 @@ class TextLabel : public Graphic {
   TextLabel() { raycastTarget = false; }
   std::string text;
   float fontSize = 24.0f;  // canvas units
+  // = clear: none. Otherwise the glyphs are drawn first in this colour, a little offset all round,
+  // so that the text reads on any background.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  bool fitWidth = false;  // = false: the text keeps its size; true: shrinks to fit the rectangle's width
   static void Describe(ClassBuilder<TextLabel>& c) {
     DescribeGraphic(c);
-    c.Field("text", &TextLabel::text).Field("fontSize", &TextLabel::fontSize);
+    c.Field("text", &TextLabel::text)
+        .Field("fontSize", &TextLabel::fontSize)
+        .Field("outlineColor", &TextLabel::outlineColor)
+        .Field("fitWidth", &TextLabel::fitWidth);
   }
-  // One glyph quad per printable character, on one line centred on the rectangle's centre.
+  // One glyph quad per printable character (and its outline's beneath), on one line centred on the
+  // rectangle's centre.
   void AddQuads(const Rect& rect, float unitPixels, const Font& font, DrawList& list) const override;
+
+ private:
+  void AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list) const;
 };
 
 }  // namespace platform

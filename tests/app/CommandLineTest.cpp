@@ -167,4 +167,61 @@ TEST_F(CommandLine, WithoutADisplayTheWindowFailsClearly) {
   EXPECT_EQ(RunGame("--headless --screenshot x.png").code, 2);
 }
 
+TEST_F(CommandLine, BadScreenFlagsExitTwoSayingWhy) {
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--size 540", "WIDTHxHEIGHT"},
+      {"--size 540x", "WIDTHxHEIGHT"},
+      {"--size x960", "WIDTHxHEIGHT"},
+      {"--size 0x960", "from 100 to 8192"},
+      {"--size 540x99999", "from 100 to 8192"},
+      {"--size -540x960", "WIDTHxHEIGHT"},
+      {"--size 540x960x2", "WIDTHxHEIGHT"},
+      {"--screenshot-at 5", "needs --screenshot"},
+      {"--screenshot s.png --screenshot-at 1,x", "separated by commas"},
+      {"--screenshot s.png --screenshot-at 1,,2", "separated by commas"},
+      {"--screenshot s.png --screenshot-at 1,2", "{frame}"},
+      {"--screenshot s-{frame}.png --screenshot-at 1,20 --frames 10", "past the last frame"},
+      {"--screenshot s.png --headless", "cannot go with --headless"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunGame(std::string(c.args) + " --prefs " + prefs);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+  }
+  // Nothing was run: the store was never made.
+  EXPECT_FALSE(fs::exists(prefs));
+}
+
+// Reads a PNG's width and height from its header; zeros when it is not one.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+  auto word = [&](int at) { return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3]; };
+  return {word(16), word(20)};
+}
+
+TEST_F(CommandLine, ScreenshotsAreTakenAtTheChosenFramesAtTheChosenSize) {
+  const std::string pattern = (dir / "shot-{frame}.png").string();
+  const Result r = RunGame("--size 320x200 --frames 6 --seed 1 --prefs " + prefs + " --screenshot " + pattern + " --screenshot-at 4,1",
+                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+  if (r.code == 1 && r.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"shot-1.png", "shot-4.png"}) EXPECT_EQ(PngSize(dir / name), std::make_pair(320u, 200u)) << name;
+  EXPECT_FALSE(fs::exists(dir / "shot-5.png"));
+  EXPECT_FALSE(fs::exists(dir / "shot-{frame}.png"));
+}
+
+TEST_F(CommandLine, ASizeOtherThanTheRecordingsIsRefused) {
+  const std::string script = (dir / "replay.jsonl").string();
+  std::ofstream(script) << "{\"screen\": [540, 960]}\n";
+  const Result r = RunGame("--headless --frames 2 --size 960x540 --prefs " + prefs + " --input " + script);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("recorded at 540x960"), std::string::npos) << r.err;
+  EXPECT_EQ(RunGame("--headless --frames 2 --size 540x960 --prefs " + prefs + " --input " + script).code, 0);
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#include "game/flow/FightHud.h"
+
+#include <cmath>
+
+#include "game/boss/BossController.h"
+#include "game/flow/PrefKeys.h"
+#include "game/hero/HeroController.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace game {
+
+void FightHud::Describe(platform::ClassBuilder<FightHud>& c) {
+  c.Field("fightCounter", &FightHud::fightCounter)
+      .Field("menuFightCounter", &FightHud::menuFightCounter)
+      .Field("bossName", &FightHud::bossName)
+      .Field("bossBar", &FightHud::bossBar)
+      .Field("bossNumbers", &FightHud::bossNumbers)
+      .Field("heroBar", &FightHud::heroBar)
+      .Field("heroNumbers", &FightHud::heroNumbers)
+      .Field("bossNames", &FightHud::bossNames);
+}
+
+std::string FightHud::Validate(const platform::Registry&) const {
+  if (bossNames.empty()) return "bossNames needs a name for each boss skin";
+  return {};
+}
+
+void FightHud::Start() {
+  boss_ = FindObjectOfType<BossController>();
+  hero_ = FindObjectOfType<HeroController>();
+  LateUpdate();
+}
+
+int FightHud::FightNumber() const {
+  const BossController* boss = boss_.get();
+  const int skins = boss ? static_cast<int>(boss->skins.size()) : 0;
+  const int skin = boss ? boss->skin : 0;
+  return static_cast<int>(SaturatedAdd(int64_t{Prefs().ReadInt(keys::kCycleSkin)} * skins, int64_t{skin} + 1));
+}
+
+void FightHud::Mirror(const platform::Slider* source, const platform::Ref<platform::Slider>& mirror,
+                      const platform::Ref<platform::TextLabel>& numbers, Shown& shown) {
+  if (!source) return;
+  if (platform::Slider* bar = mirror.get()) {
+    bar->SetMinValue(source->minValue());
+    bar->SetMaxValue(source->maxValue());
+    bar->SetValue(source->value());
+  }
+  // Rounded up: a bar with a sliver left does not read 0.
+  const int value = static_cast<int>(std::ceil(source->value()));
+  const int max = static_cast<int>(std::lround(source->maxValue()));
+  if (value == shown.value && max == shown.max) return;
+  shown = Shown{value, max};
+  if (platform::TextLabel* label = numbers.get()) label->text = std::to_string(value) + " / " + std::to_string(max);
+}
+
+void FightHud::LateUpdate() {
+  const BossController* boss = boss_.get();
+  if (boss) Mirror(boss->healthPointSlider.get(), bossBar, bossNumbers, bossShown_);
+  if (const HeroController* hero = hero_.get()) Mirror(hero->healthPointSlider.get(), heroBar, heroNumbers, heroShown_);
+  if (const int fight = FightNumber(); fight != fightShown_) {
+    fightShown_ = fight;
+    if (platform::TextLabel* label = fightCounter.get()) label->text = "FIGHT " + std::to_string(fight);
+    if (platform::TextLabel* label = menuFightCounter.get()) label->text = "NEXT: FIGHT " + std::to_string(fight);
+  }
+  const int skin = boss ? boss->skin : 0;
+  if (skin != skinShown_ && !bossNames.empty()) {
+    skinShown_ = skin;
+    const size_t index = static_cast<size_t>(skin) % bossNames.size();
+    if (platform::TextLabel* label = bossName.get()) label->text = bossNames[index];
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// The fight's heads-up display along the top of the screen: which fight this is (also told in the
+// menu), the boss's name and health bar with its numbers, and the hero's bar with its numbers. It
+// shows what the boss's and the hero's own health bars hold; it changes nothing in the fight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Registry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+
+namespace game {
+
+class BossController;
+class HeroController;
+
+class FightHud : public platform::Behaviour {
+ public:
+  platform::Ref<platform::TextLabel> fightCounter;      // "FIGHT 3"
+  platform::Ref<platform::TextLabel> menuFightCounter;  // the menu's "NEXT: FIGHT 3"
+  platform::Ref<platform::TextLabel> bossName;
+  platform::Ref<platform::Slider> bossBar;
+  platform::Ref<platform::TextLabel> bossNumbers;  // "5230 / 7363"
+  platform::Ref<platform::Slider> heroBar;
+  platform::Ref<platform::TextLabel> heroNumbers;
+  std::vector<std::string> bossNames;  // one for each boss skin, in the skins' order
+
+  static void Describe(platform::ClassBuilder<FightHud>& c);
+  std::string Validate(const platform::Registry&) const override;
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // The number of the fight under way: one more than the bosses beaten in the current tier.
+  int FightNumber() const;
+
+ private:
+  struct Shown {
+    int value = -1;
+    int max = -1;
+  };
+  // Copies a health bar into its mirror and, when the numbers changed, its label.
+  static void Mirror(const platform::Slider* source, const platform::Ref<platform::Slider>& mirror,
+                     const platform::Ref<platform::TextLabel>& numbers, Shown& shown);
+
+  platform::Ref<BossController> boss_;
+  platform::Ref<HeroController> hero_;
+  Shown bossShown_;
+  Shown heroShown_;
+  int fightShown_ = -1;
+  int skinShown_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,116 @@
+// The pause button stops the fight and resume carries it on; the shop's buttons show the shop's
+// price, look short when the coins are, and shake and say so when pressed then.
+#include <gtest/gtest.h>
+
+#include "game/boss/BossController.h"
+#include "game/flow/LevelingHero.h"
+#include "game/flow/ShopButton.h"
+#include "game/hero/ArrowController.h"
+#include "game/hero/HeroController.h"
+#include "support/ShippedArena.h"
+#include "platform/ui/Graphic.h"
+
+using namespace platform;
+using testing_support::TapWidget;
+using testing_support::TestWorld;
+
+namespace {
+
+TEST(Pause, StopsTheFightUntilResumed) {
+  TestWorld world;
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 240));
+  Scene& scene = world.scene();
+  auto* hero = scene.FindObjectOfType<game::HeroController>();
+  ASSERT_TRUE(hero);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
+  ASSERT_TRUE(scene.Find("/UI/Pause/Window")->activeInHierarchy());
+  EXPECT_FALSE(scene.Find("/UI/GameUI/PauseButton")->activeInHierarchy());
+  const double time = world.engine.time().time;
+  const Vec3 heroAt = hero->transform().position();
+  // A tap on the upper half and a drag on the lower half while paused do nothing to the fight.
+  world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 800.0f)});
+  world.Step();
+  world.engine.input().Push({PointerEvent::Kind::Up, Vec2(270.0f, 800.0f)});
+  world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
+  world.Step();
+  world.engine.input().Push({PointerEvent::Kind::Move, Vec2(400.0f, 200.0f)});
+  world.Step(120);
+  world.engine.input().Push({PointerEvent::Kind::Up, Vec2(400.0f, 200.0f)});
+  world.Step();
+  EXPECT_EQ(world.engine.time().time, time);
+  EXPECT_EQ(hero->transform().position(), heroAt);
+  EXPECT_TRUE(scene.FindObjectsOfType<game::ArrowController>().empty());
+  // The sound switch in the window is the game's own, and says where it stands.
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Sound"));
+  EXPECT_EQ(world.prefs.ReadInt("SoundEnable"), 0);
+  EXPECT_EQ(scene.Find("/UI/Pause/Window/Panel/Sound/Label")->GetComponent<TextLabel>()->text, "SOUND: OFF");
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume"));
+  EXPECT_FALSE(scene.Find("/UI/Pause/Window")->activeInHierarchy());
+  EXPECT_GT(world.engine.time().time, time);
+  EXPECT_EQ(world.engine.time().timeScale, 1.0f);
+}
+
+TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
+  TestWorld world;
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+  ASSERT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+  ASSERT_EQ(world.engine.time().timeScale, 0.0f);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume"));
+  EXPECT_EQ(world.engine.time().timeScale, 0.0f);
+  EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+}
+
+struct Purse {
+  int coins;
+  bool enough;
+};
+
+class ShopPrices : public ::testing::TestWithParam<Purse> {};
+
+TEST_P(ShopPrices, ShowThePriceAndRefuseWithAShakeWhenShort) {
+  TestWorld world;
+  world.prefs.WriteInt("Coins", GetParam().coins);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  Scene& scene = world.scene();
+  const auto* shop = scene.FindObjectOfType<game::LevelingHero>();
+  ASSERT_TRUE(shop);
+  for (const char* name : {"Damage", "Health", "Warriors"}) {
+    const std::string path = std::string("/UI/Menu/Shop/") + name;
+    auto* button = scene.Find(path)->GetComponent<game::ShopButton>();
+    const TextLabel* price = scene.Find(path + "/Price")->GetComponent<TextLabel>();
+    EXPECT_EQ(price->text, std::to_string(shop->costLeveling)) << name;
+    EXPECT_EQ(price->color, GetParam().enough ? button->affordableColor : button->shortColor) << name;
+    if (GetParam().enough) continue;
+    auto* rect = scene.Find(path)->GetComponent<UIRect>();
+    const Vec2 rest = rect->anchoredPosition;
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, path, 5));
+    EXPECT_TRUE(button->shaking()) << name;
+    EXPECT_NE(rect->anchoredPosition, rest) << name;
+    EXPECT_TRUE(scene.Find("/UI/Menu/Shop/Notice")->activeInHierarchy()) << name;
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), GetParam().coins) << name;
+    world.Step(90);
+    EXPECT_FALSE(button->shaking()) << name;
+    EXPECT_EQ(rect->anchoredPosition, rest) << name;
+    EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Notice")->activeInHierarchy()) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Purses, ShopPrices, ::testing::Values(Purse{0, false}, Purse{49, false}, Purse{50, true}, Purse{5000, true}),
+                         [](const auto& info) { return std::to_string(info.param.coins) + "Coins"; });
+
+TEST(ShopPrices, ABuyThatEmptiesThePurseTurnsThePricesShort) {
+  TestWorld world;
+  world.prefs.WriteInt("Coins", 50);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Health"));
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), 0);
+  auto* button = world.scene().Find("/UI/Menu/Shop/Damage")->GetComponent<game::ShopButton>();
+  EXPECT_FALSE(world.scene().FindObjectOfType<game::ShopButton>()->shaking()) << "a purchase that went through does not shake";
+  EXPECT_EQ(world.scene().Find("/UI/Menu/Shop/Damage/Price")->GetComponent<TextLabel>()->color, button->shortColor);
+}
+
+}  // namespace
