@@ -3,7 +3,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -79,144 +78,162 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-int Run(const Options& options, std::ostream& out, std::ostream& err) {
-  InputScript script;
+Session::Session(const Options& options, std::ostream& out, std::ostream& err) : options_(options), out_(out), err_(err) {}
+
+Session::~Session() = default;
+
+std::optional<int> Session::Start() {
+  std::ostream& err = err_;
   std::string error;
-  if (!options.input.empty() && !script.Load(options.input, error)) {
+  if (!options_.input.empty() && !script_.Load(options_.input, error)) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
   // Known before the run, not after it.
-  if (!options.screenshot.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+  if (!options_.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options_.screenshot).parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-      err << "archer-arena: cannot write the screenshot " << options.screenshot << ": there is no folder " << folder.string()
+      err << "archer-arena: cannot write the screenshot " << options_.screenshot << ": there is no folder " << folder.string()
           << "\n";
       return 1;
     }
   }
   // A recorded script brings the screen its pixels belong to.
-  const int screenWidth = script.screen() ? script.screen()->width : kScreenWidth;
-  const int screenHeight = script.screen() ? script.screen()->height : kScreenHeight;
+  const int screenWidth = script_.screen() ? script_.screen()->width : kScreenWidth;
+  const int screenHeight = script_.screen() ? script_.screen()->height : kScreenHeight;
 
-  const std::string scenePath = options.scene.empty() ? FindShippedScene() : options.scene;
+  const std::string scenePath = options_.scene.empty() ? FindShippedScene() : options_.scene;
   if (scenePath.empty()) {
     err << "archer-arena: cannot find the shipped scene (assets/scenes/arena.json); use --scene FILE\n";
     return 1;
   }
 
-  const std::string prefsPath = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
-  std::unique_ptr<platform::SqlitePrefStore> prefs = platform::SqlitePrefStore::Open(prefsPath, error);
-  if (!prefs) {
+  prefsPath_ = options_.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options_.prefs;
+  prefs_ = platform::SqlitePrefStore::Open(prefsPath_, error);
+  if (!prefs_) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
 
-  platform::Registry registry;
-  platform::RegisterEngineClasses(registry);
-  game::RegisterGameClasses(registry);
+  registry_ = std::make_unique<platform::Registry>();
+  platform::RegisterEngineClasses(*registry_);
+  game::RegisterGameClasses(*registry_);
 
-  platform::Engine engine(registry, *prefs, options.seed.value_or(ClockSeed()));
+  engine_ = std::make_unique<platform::Engine>(*registry_, *prefs_, options_.seed.value_or(ClockSeed()));
+  platform::Engine& engine = *engine_;
   platform::InstallEngineParts(engine);
   engine.input().SetScreenSize(screenWidth, screenHeight);
   engine.SetSceneFiles({scenePath});
   std::unique_ptr<platform::Scene> scene = engine.BuildScene(0, error);
   // The script is checked against the scene before anything in it wakes up.
-  if (!scene || !script.CheckPaths(*scene, error)) {
+  if (!scene || !script_.CheckPaths(*scene, error)) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
   engine.StartScene(std::move(scene), 0);
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<platform::GlRenderer> renderer;
-  std::unique_ptr<platform::SceneRenderer> sceneRenderer;
-  SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
-  FocusPause focusPause;
-  if (!options.headless) {
-    window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
-    if (window) renderer = platform::GlRenderer::Create(error);
-    if (!renderer) {
+  if (!options_.headless) {
+    window_ = Window::Open("Archer Arena", screenWidth, screenHeight, error);
+    if (window_) renderer_ = platform::GlRenderer::Create(error);
+    if (!renderer_) {
       err << "archer-arena: " << error << " (--headless runs without a window)\n";
       return 1;
     }
-    sceneRenderer = std::make_unique<platform::SceneRenderer>(*renderer);
-    engine.SetRenderer(sceneRenderer.get());
+    sceneRenderer_ = std::make_unique<platform::SceneRenderer>(*renderer_);
+    engine.SetRenderer(sceneRenderer_.get());
     std::string audioError;
     if (auto audio = SdlAudioOutput::Open(audioError)) {
-      sound = audio.get();
+      sound_ = audio.get();
       engine.audio().SetOutput(std::move(audio));
     } else {
       platform::LogWarning("no sound: " + audioError);
     }
   }
 
-  std::unique_ptr<AutoPlayer> bot;
-  if (const auto style = ParseAutoStyle(options.autoplay)) bot = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));
+  if (const auto style = ParseAutoStyle(options_.autoplay)) bot_ = std::make_unique<AutoPlayer>(*style, options_.seed.value_or(0));
 
   g_stop = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  last_ = Clock::now();
+  return std::nullopt;
+}
+
+bool Session::Frame() {
+  if (g_stop || (options_.frames && frame_ >= *options_.frames)) return false;
+  platform::Engine& engine = *engine_;
   constexpr float kFrame = 1.0f / 60.0f;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  bool savingFailed = false;
-  int code = 0;
-  for (int64_t frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
-    float dt = kFrame;
-    if (window) {
-      if (!window->Poll(engine.input())) break;
-      // In the background the game holds still and keeps quiet.
-      if (focusPause.Update(window->inFront(), engine.time()) && sound) sound->SetPaused(focusPause.paused());
-      // Real time, capped so that a stall does not become one huge step.
-      const Clock::time_point now = Clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    script.Feed(frame, engine);
-    if (bot) bot->BeforeFrame(engine);
-    engine.Step(dt);
-    if (bot) bot->AfterFrame(engine);
-    if (prefs->saveFailed()) {
-      if (!savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
-      savingFailed = true;
-      ShowSaveNotice(*engine.scene());
-    }
-    if (window) {
-      window->Present();
-      PaceFrame(engine.time(), last);
-    }
+  float dt = kFrame;
+  if (window_) {
+    if (!window_->Poll(engine.input())) return false;
+    // In the background the game holds still and keeps quiet.
+    if (focusPause_.Update(window_->inFront(), engine.time()) && sound_) sound_->SetPaused(focusPause_.paused());
+    // Real time, capped so that a stall does not become one huge step.
+    const Clock::time_point now = Clock::now();
+    dt = std::min(0.1f, std::chrono::duration<float>(now - last_).count());
+    last_ = now;
   }
-  if (window && !options.screenshot.empty()) {
-    const auto pixels = renderer->ReadPixels(window->width(), window->height());
-    if (!stbi_write_png(options.screenshot.c_str(), window->width(), window->height(), 4, pixels.data(), window->width() * 4)) {
-      err << "archer-arena: cannot write " << options.screenshot << "\n";
+  script_.Feed(frame_, engine);
+  if (bot_) bot_->BeforeFrame(engine);
+  engine.Step(dt);
+  if (bot_) bot_->AfterFrame(engine);
+  if (prefs_->saveFailed()) {
+    if (!savingFailed_) err_ << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";
+    savingFailed_ = true;
+    ShowSaveNotice(*engine.scene());
+  }
+  if (window_) {
+    window_->Present();
+#ifndef __EMSCRIPTEN__
+    // The browser paces its own frames.
+    PaceFrame(engine.time(), last_);
+#endif
+  }
+  ++frame_;
+  return true;
+}
+
+int Session::Finish() {
+  std::ostream& err = err_;
+  int code = 0;
+  if (window_ && !options_.screenshot.empty()) {
+    const auto pixels = renderer_->ReadPixels(window_->width(), window_->height());
+    if (!stbi_write_png(options_.screenshot.c_str(), window_->width(), window_->height(), 4, pixels.data(), window_->width() * 4)) {
+      err << "archer-arena: cannot write " << options_.screenshot << "\n";
       code = 1;
     }
   }
-  engine.Quit();
+  engine_->Quit();
   // The quit hooks write too.
-  if (prefs->saveFailed() && !savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
-  if (prefs->saveFailed()) code = 1;
+  if (prefs_->saveFailed() && !savingFailed_) err << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";
+  if (prefs_->saveFailed()) code = 1;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 
-  if (bot) {
+  if (bot_) {
     // What the bot saw, one line per fight, for whoever runs it.
-    for (const FightRecord& f : bot->fights()) {
+    for (const FightRecord& f : bot_->fights()) {
       const char* outcome = f.outcome == FightRecord::Outcome::Won ? "won" : f.outcome == FightRecord::Outcome::Lost ? "lost" : "unfinished";
       err << "autoplay: level " << f.level << " " << outcome << " in " << static_cast<int>(f.seconds) << " s; arrows "
           << f.arrowDamage << ", warriors " << f.warriorDamage << " of " << f.bossFullHealth << "; " << f.markHits
           << " mark hits; hero health left " << f.heroHealthLeft << "; " << f.warriorsDied << " warriors down\n";
     }
   }
-  if (options.dumpPrefs) {
+  if (options_.dumpPrefs) {
     nlohmann::json dump = nlohmann::json::object();
-    for (const auto& [key, value] : prefs->All()) dump[key] = value;
-    out << dump.dump() << "\n";
+    for (const auto& [key, value] : prefs_->All()) dump[key] = value;
+    out_ << dump.dump() << "\n";
   }
   return code;
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+  Session session(options, out, err);
+  if (const auto failed = session.Start()) return *failed;
+  while (session.Frame()) {
+  }
+  return session.Finish();
 }
 
 }  // namespace app

@@ -1,11 +1,67 @@
 // Runs the game from parsed options: opens the store, loads the scene and drives the frame loop.
+// The desktop loops over the frames itself; in the browser each animation frame runs one.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "app/FocusPause.h"
+#include "app/InputScript.h"
 #include "app/Options.h"
 
+namespace platform {
+class Engine;
+class GlRenderer;
+class Registry;
+class SceneRenderer;
+class SqlitePrefStore;
+}  // namespace platform
+
 namespace app {
+
+class AutoPlayer;
+class SdlAudioOutput;
+class Window;
+
+class Session {
+ public:
+  Session(const Options& options, std::ostream& out, std::ostream& err);
+  ~Session();
+
+  // Opens the store, the scene and (unless headless) the window; the exit code when it cannot.
+  std::optional<int> Start();
+  // Runs one frame; false once the run is over (frames done, window closed, a signal).
+  bool Frame();
+  // Runs the quit hooks and reports; the process exit code.
+  int Finish();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::SqlitePrefStore& prefs() { return *prefs_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  InputScript script_;
+  std::string prefsPath_;
+  std::unique_ptr<platform::SqlitePrefStore> prefs_;
+  std::unique_ptr<platform::Registry> registry_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<platform::GlRenderer> renderer_;
+  std::unique_ptr<platform::SceneRenderer> sceneRenderer_;
+  SdlAudioOutput* sound_ = nullptr;  // owned by the engine's audio
+  FocusPause focusPause_;
+  std::unique_ptr<AutoPlayer> bot_;
+  Clock::time_point last_;
+  int64_t frame_ = 0;
+  bool savingFailed_ = false;
+};
 
 // The process exit code: 0 after a normal run, 1 when the store or the scene cannot be loaded.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
