@@ -1,7 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <map>
 
@@ -9,13 +7,14 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
+#include "platform/render/Gl.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/ShaderDialect.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -28,8 +27,7 @@ void main() {
   gl_Position = uViewProj * w;
 })";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -51,8 +49,7 @@ void main() {
   oColor = vec4(c, uColor.a);
 })";
 
-constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 uniform vec2 uScreen;
 uniform vec4 uRect;
 out vec2 vUV;
@@ -64,8 +61,7 @@ void main() {
 
 // Shapes drawn from the quad's coordinates, numbered as QuadShape: 0 rect, 1 circle, 2 ring,
 // 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas.
-constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUV;
+constexpr const char* kUiFragment = R"(in vec2 vUV;
 uniform vec4 uColor;
 uniform int uShape;
 uniform sampler2D uFont;
@@ -90,7 +86,9 @@ void main() {
   oColor = vec4(uColor.rgb * tint, uColor.a * a);
 })";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+  const std::string text = ShaderSource(CurrentShaderDialect(), body);
+  const char* source = text.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
@@ -141,6 +139,7 @@ struct GlRenderer::Impl {
   GLuint quadVao = 0, quadVbo = 0, fontTexture = 0;
   std::map<std::string, GpuMesh, std::less<>> meshes;
   std::unique_ptr<Font> font;
+  GlRenderer::Stats stats;
 
   ~Impl() {
     for (auto& [k, m] : meshes) {
@@ -211,11 +210,12 @@ struct GlRenderer::Impl {
       const GpuMesh& g = Mesh(d.mesh);
       glBindVertexArray(g.vao);
       glDrawArrays(GL_TRIANGLES, 0, g.count);
+      ++stats.drawCalls;
     }
   }
 
   // Widgets over the world, blended, in the list's order.
-  void DrawQuads(const DrawList& list) const {
+  void DrawQuads(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -231,6 +231,7 @@ struct GlRenderer::Impl {
       glUniform1i(ui.shape, static_cast<GLint>(q.shape));
       glUniform4f(ui.glyph, q.uv.x, q.uv.y, q.uv.z, q.uv.w);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      ++stats.drawCalls;
     }
     glBindVertexArray(0);
   }
@@ -268,7 +269,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
+const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::Finish() const { glFinish(); }
+
 void GlRenderer::Draw(const DrawList& list) {
+  impl_->stats = Stats{};
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

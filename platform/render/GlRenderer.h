@@ -1,4 +1,4 @@
-// Draws a frame's draw list with OpenGL 3.3 core, kept to what OpenGL ES 3.0 also has: the sky's
+// Draws a frame's draw list with OpenGL ES 3.0 (the same calls run on OpenGL 3.3 core): the sky's
 // colour behind the primitive meshes, lit by one sun with fog, then the widgets' quads and glyphs
 // blended on top in the list's order. Its programs are linked, their uniforms found and the font
 // atlas uploaded once, at creation; a frame only sets values and draws. Needs a current GL context.
@@ -20,7 +20,15 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(std::string& error);
   ~GlRenderer();
 
+  // What the last Draw asked of GL.
+  struct Stats {
+    int drawCalls = 0;
+  };
+
   void Draw(const DrawList& list);
+  const Stats& stats() const;
+  // Waits until GL has finished every call made so far (benchmarks time the GPU's share with it).
+  void Finish() const;
   // The font whose atlas the glyph quads point into.
   const Font& font() const;
   // The last frame, as RGBA rows from the top.
