@@ -7,7 +7,7 @@ endif()
 include("${ARCHER_WEB_DEPS}/paths.cmake")
 
 # Emscripten's libc++ has no <coroutine> yet; the game's routines take the experimental one.
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
