@@ -59,8 +59,10 @@ web:
 serve:
 	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(or $(HOST),127.0.0.1)
 
-test-web: web
+# The unit tests under node, native and wasm storing the same outcome, then the browser test.
+test-web: web build
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+	./scripts/web-same-outcome $(BUILD) $(WEB_BUILD)
 	node web/browser-test.mjs $(WEB_BUILD)
 
 clean:

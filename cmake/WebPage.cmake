@@ -8,7 +8,7 @@ set(ARCHER_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 # CMake's Makefiles double a "$"; emscripten's own names go through a response file.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 target_link_options(archer-arena PRIVATE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXPORTED_RUNTIME_METHODS=ccall
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXPORTED_RUNTIME_METHODS=ccall,FS
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${ARCHER_SOURCE_ASSETS}"
   "SHELL:--preload-file ${ARCHER_WEB_FONT}@${ARCHER_WEB_FONT}"
   "@${CMAKE_BINARY_DIR}/web-link.rsp")

@@ -1,7 +1,13 @@
 // Runs before the game's module starts: loads the navigation module (Recast/Detour compiled on
 // its own, from npm) and, on a page, brings the preference folder back from IndexedDB. main
 // waits for both.
+// Under node a runner may hand settings in (web/run-headless.mjs): a CommonJS file has its own Module.
 Module.preRun = Module.preRun || [];
+if (typeof globalThis.archerModule == 'object') {
+  var given = globalThis.archerModule;
+  Module.arguments = given.arguments;
+  Module.preRun = Module.preRun.concat(given.preRun || []);
+}
 Module.preRun.push(function () {
   addRunDependency('navigation');
   var url = ENVIRONMENT_IS_NODE

@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
   }
   g_run->session->engine().SetHaptics(std::make_unique<app::web::VibrationHaptics>());
   app::web::g_probedEngine = &g_run->session->engine();
+  if (g_run->options.headless) {
+    // Headless (under node: tests, benchmarks) every frame runs at once, as on the desktop.
+    while (g_run->session->Frame()) {
+    }
+    return g_run->session->Finish();
+  }
   // The browser calls Frame once per animation frame from now on; main returns and the page lives.
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
   return 0;
