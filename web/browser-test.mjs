@@ -71,6 +71,19 @@ async function main() {
     await page.screenshot({ path: path.join(shots, 'fight.png') });
     check("arrows lower the boss's bar", lowest < startBar, `${startBar} -> ${lowest}`);
 
+    // A hidden page holds the game still; shown again it goes on.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const running = (await game.probe()).timeScale;
+    await setHidden(true);
+    const held = await game.waitFor('the pause', (q) => q.timeScale === 0, 20000).catch(() => null);
+    await setHidden(false);
+    const resumed = await game.waitFor('the game going on', (q) => q.timeScale === running, 20000).catch(() => null);
+    check('a hidden page pauses the game and showing it resumes', held !== null && resumed !== null, `time scale ${running}`);
+
     // The stored progress survives a reload.
     const stored = (await game.probe()).prefs;
     await sleep(500);
