@@ -13,7 +13,7 @@ WERROR ?= OFF
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 
-.PHONY: play test build build-sanitize build-fuzz fuzz deps bench clean web serve test-web
+.PHONY: play test build build-sanitize build-fuzz fuzz deps bench tidy clean web serve test-web
 
 deps:
 	./scripts/install-deps
@@ -44,8 +44,14 @@ test: build build-sanitize build-fuzz
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 
+# clang-tidy with the checks of .clang-tidy over every source file; fails on any finding. Too slow
+# for every `make test` (about a quarter of an hour on 4 cores).
+tidy: build
+	./scripts/run-tidy $(BUILD) $(JOBS)
+
 bench: build
 	./$(BUILD)/bench/archer-bench
+	./$(BUILD)/bench/archer-fight-bench
 
 # The web build: scripts/web-deps installs emscripten, chromium and the npm packages and builds the
 # libraries for wasm once into ~/.cache/archer-arena-web; the page lands in $(WEB_BUILD)/.

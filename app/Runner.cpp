@@ -14,8 +14,11 @@
 #include "app/AssetPaths.h"
 #include "app/AutoPlayer.h"
 #include "app/FocusPause.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/Replay.h"
 #include "app/SdlAudioOutput.h"
+#include "app/StateHash.h"
 #include "app/Window.h"
 #include "game/GameClasses.h"
 #include "platform/engine/Engine.h"
@@ -37,12 +40,6 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-// Holds the frame until its time when the game asks for a frame rate without vertical sync.
-void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_point frameStart) {
-  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
-  const auto next = frameStart + std::chrono::microseconds(1000000 / rate);
-  std::this_thread::sleep_until(next);
-}
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
@@ -78,39 +75,57 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
+void FramePacer::Wait(const platform::GameTime& time) {
+  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  const Clock::time_point now = Clock::now();
+  deadline_ = deadline_ == Clock::time_point{} || now > deadline_ + period ? now + period : deadline_ + period;
+  std::this_thread::sleep_until(deadline_);
+}
+
 Session::Session(const Options& options, std::ostream& out, std::ostream& err) : options_(options), out_(out), err_(err) {}
 
 Session::~Session() = default;
 
 std::optional<int> Session::Start() {
+  const Options& options = options_;
   std::ostream& err = err_;
+  InputScript& script = script_;
   std::string error;
-  if (!options_.input.empty() && !script_.Load(options_.input, error)) {
+  if (!options.input.empty() && !script.Load(options.input, error)) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
+  if (const auto code = CheckReplayOptions(options, script, err)) return *code;
+  const std::optional<RecordingHeader>& recorded = script.header();
+  recorded_ = recorded.has_value();
   // Known before the run, not after it.
-  if (!options_.screenshot.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(options_.screenshot).parent_path();
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-      err << "archer-arena: cannot write the screenshot " << options_.screenshot << ": there is no folder " << folder.string()
+      err << "archer-arena: cannot write the screenshot " << options.screenshot << ": there is no folder " << folder.string()
           << "\n";
       return 1;
     }
   }
   // A recorded script brings the screen its pixels belong to.
-  const int screenWidth = script_.screen() ? script_.screen()->width : kScreenWidth;
-  const int screenHeight = script_.screen() ? script_.screen()->height : kScreenHeight;
+  const int screenWidth = script.screen() ? script.screen()->width : kScreenWidth;
+  const int screenHeight = script.screen() ? script.screen()->height : kScreenHeight;
 
-  const std::string scenePath = options_.scene.empty() ? FindShippedScene() : options_.scene;
+  const std::string scenePath = options.scene.empty() ? FindShippedScene() : options.scene;
   if (scenePath.empty()) {
     err << "archer-arena: cannot find the shipped scene (assets/scenes/arena.json); use --scene FILE\n";
     return 1;
   }
 
-  prefsPath_ = options_.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options_.prefs;
-  prefs_ = platform::SqlitePrefStore::Open(prefsPath_, error);
+  prefsPath_ = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
+  if (recorded) {
+    prefs_ = RecordedStore(*recorded);
+  } else if (auto file = platform::SqlitePrefStore::Open(prefsPath_, error)) {
+    fileStore_ = file.get();
+    prefs_ = std::move(file);
+  }
   if (!prefs_) {
     err << "archer-arena: " << error << "\n";
     return 1;
@@ -120,20 +135,27 @@ std::optional<int> Session::Start() {
   platform::RegisterEngineClasses(*registry_);
   game::RegisterGameClasses(*registry_);
 
-  engine_ = std::make_unique<platform::Engine>(*registry_, *prefs_, options_.seed.value_or(ClockSeed()));
+  const uint64_t seed = recorded ? recorded->seed : options.seed.value_or(ClockSeed());
+  const RecordingHeader thisRun = HeaderOfThisRun(options, seed, scenePath, screenWidth, screenHeight, *prefs_);
+  differences_ = recorded && NoteDifferences(*recorded, thisRun, options.input, err);
+  engine_ = std::make_unique<platform::Engine>(*registry_, *prefs_, seed);
   platform::Engine& engine = *engine_;
   platform::InstallEngineParts(engine);
   engine.input().SetScreenSize(screenWidth, screenHeight);
   engine.SetSceneFiles({scenePath});
   std::unique_ptr<platform::Scene> scene = engine.BuildScene(0, error);
   // The script is checked against the scene before anything in it wakes up.
-  if (!scene || !script_.CheckPaths(*scene, error)) {
+  if (!scene || !script.CheckPaths(*scene, error)) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
   engine.StartScene(std::move(scene), 0);
+  if (!options.record.empty() && !(recorder_ = InputRecorder::Open(options.record, thisRun, error))) {
+    err << "archer-arena: " << error << "\n";
+    return 1;
+  }
 
-  if (!options_.headless) {
+  if (!options.headless) {
     window_ = Window::Open("Archer Arena", screenWidth, screenHeight, error);
     if (window_) renderer_ = platform::GlRenderer::Create(error);
     if (!renderer_) {
@@ -151,31 +173,41 @@ std::optional<int> Session::Start() {
     }
   }
 
-  if (const auto style = ParseAutoStyle(options_.autoplay)) bot_ = std::make_unique<AutoPlayer>(*style, options_.seed.value_or(0));
+  if (const auto style = ParseAutoStyle(options.autoplay)) bot_ = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));
 
   g_stop = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   last_ = Clock::now();
+  // A replay plays its recorded frames; a recording cut short, as many as it holds.
+  frames_ = options.frames;
+  if (recorded && !frames_) frames_ = script.end() ? script.end()->frames : script.framesCovered();
   return std::nullopt;
 }
 
 bool Session::Frame() {
-  if (g_stop || (options_.frames && frame_ >= *options_.frames)) return false;
+  if (g_stop || (frames_ && frame_ >= *frames_)) return false;
   platform::Engine& engine = *engine_;
   constexpr float kFrame = 1.0f / 60.0f;
   float dt = kFrame;
   if (window_) {
     if (!window_->Poll(engine.input())) return false;
-    // In the background the game holds still and keeps quiet.
-    if (focusPause_.Update(window_->inFront(), engine.time()) && sound_) sound_->SetPaused(focusPause_.paused());
+    inFront_ = window_->inFront();
     // Real time, capped so that a stall does not become one huge step.
     const Clock::time_point now = Clock::now();
-    dt = std::min(0.1f, std::chrono::duration<float>(now - last_).count());
+    dt = std::min(static_cast<float>(InputScript::kMaxFrameTime), std::chrono::duration<float>(now - last_).count());
     last_ = now;
   }
-  script_.Feed(frame_, engine);
+  // A recording brings its own frame times and focus.
+  const FrameInput said = script_.Feed(frame_, engine);
+  if (recorded_) {
+    dt = said.frameTime.value_or(kFrame);
+    if (said.inFront) inFront_ = *said.inFront;
+  }
+  // In the background the game holds still and keeps quiet.
+  if (focusPause_.Update(inFront_, engine.time()) && sound_) sound_->SetPaused(focusPause_.paused());
   if (bot_) bot_->BeforeFrame(engine);
+  if (recorder_) recorder_->Frame(frame_, engine.input(), dt, inFront_);
   engine.Step(dt);
   if (bot_) bot_->AfterFrame(engine);
   if (prefs_->saveFailed()) {
@@ -187,7 +219,7 @@ bool Session::Frame() {
     window_->Present();
 #ifndef __EMSCRIPTEN__
     // The browser paces its own frames.
-    PaceFrame(engine.time(), last_);
+    pacer_.Wait(engine.time());
 #endif
   }
   ++frame_;
@@ -195,16 +227,26 @@ bool Session::Frame() {
 }
 
 int Session::Finish() {
+  const Options& options = options_;
   std::ostream& err = err_;
   int code = 0;
-  if (window_ && !options_.screenshot.empty()) {
+  if (window_ && !options.screenshot.empty()) {
     const auto pixels = renderer_->ReadPixels(window_->width(), window_->height());
-    if (!stbi_write_png(options_.screenshot.c_str(), window_->width(), window_->height(), 4, pixels.data(), window_->width() * 4)) {
-      err << "archer-arena: cannot write " << options_.screenshot << "\n";
+    if (!stbi_write_png(options.screenshot.c_str(), window_->width(), window_->height(), 4, pixels.data(), window_->width() * 4)) {
+      err << "archer-arena: cannot write " << options.screenshot << "\n";
       code = 1;
     }
   }
   engine_->Quit();
+  const uint64_t endState = HashState(*prefs_, *engine_->scene());
+  std::string error;
+  if (recorder_ && !recorder_->Finish(frame_, endState, error)) {
+    err << "archer-arena: " << error << "\n";
+    code = 1;
+  }
+  if (recorded_ && script_.end()) {
+    code = std::max(code, CompareEnd(*script_.end(), frame_, endState, differences_, options.input, err));
+  }
   // The quit hooks write too.
   if (prefs_->saveFailed() && !savingFailed_) err << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";
   if (prefs_->saveFailed()) code = 1;
@@ -220,7 +262,7 @@ int Session::Finish() {
           << " mark hits; hero health left " << f.heroHealthLeft << "; " << f.warriorsDied << " warriors down\n";
     }
   }
-  if (options_.dumpPrefs) {
+  if (options.dumpPrefs) {
     nlohmann::json dump = nlohmann::json::object();
     for (const auto& [key, value] : prefs_->All()) dump[key] = value;
     out_ << dump.dump() << "\n";

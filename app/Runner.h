@@ -12,10 +12,12 @@
 #include "app/FocusPause.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "platform/core/GameTime.h"
 
 namespace platform {
 class Engine;
 class GlRenderer;
+class PrefStore;
 class Registry;
 class SceneRenderer;
 class SqlitePrefStore;
@@ -24,8 +26,21 @@ class SqlitePrefStore;
 namespace app {
 
 class AutoPlayer;
+class InputRecorder;
 class SdlAudioOutput;
 class Window;
+
+// Holds each frame until its deadline. Deadlines follow one another at the game's frame rate from
+// a fixed start, so a sleep that overshoots shortens the next wait instead of slowing every frame;
+// a frame that ran more than a whole period late starts the count again from now.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Wait(const platform::GameTime& time);
+
+ private:
+  Clock::time_point deadline_{};
+};
 
 class Session {
  public:
@@ -40,7 +55,8 @@ class Session {
   int Finish();
 
   platform::Engine& engine() { return *engine_; }
-  platform::SqlitePrefStore& prefs() { return *prefs_; }
+  // The store's file; nullptr while a replay plays on its recorded values.
+  platform::SqlitePrefStore* fileStore() { return fileStore_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -49,7 +65,8 @@ class Session {
   std::ostream& err_;
   InputScript script_;
   std::string prefsPath_;
-  std::unique_ptr<platform::SqlitePrefStore> prefs_;
+  std::unique_ptr<platform::PrefStore> prefs_;
+  platform::SqlitePrefStore* fileStore_ = nullptr;
   std::unique_ptr<platform::Registry> registry_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<Window> window_;
@@ -57,9 +74,15 @@ class Session {
   std::unique_ptr<platform::SceneRenderer> sceneRenderer_;
   SdlAudioOutput* sound_ = nullptr;  // owned by the engine's audio
   FocusPause focusPause_;
+  FramePacer pacer_;
   std::unique_ptr<AutoPlayer> bot_;
+  std::unique_ptr<InputRecorder> recorder_;
   Clock::time_point last_;
+  std::optional<int64_t> frames_;
   int64_t frame_ = 0;
+  bool recorded_ = false;
+  bool differences_ = false;
+  bool inFront_ = true;  // the window's, or the recording's
   bool savingFailed_ = false;
 };
 

@@ -1,8 +1,8 @@
 // The draw side of a fight in the window: the shipped arena played by the bot in an offscreen GL
-// window at 540 x 960, with 10 and 50 warriors. Per frame it times the simulation with the GL
-// submission (Engine::Step, which builds the draw list and issues the GL calls), the GPU's work
-// (GlRenderer::Finish right after) and counts the draw calls. Run with SDL_VIDEODRIVER=offscreen for Mesa's
-// llvmpipe; without a GL context it says so and skips.
+// window at 540 x 960, with 10 and 50 warriors, with the sun's shadow and without. Per frame it
+// times the simulation with the GL submission (Engine::Step, which builds the draw list and
+// issues the GL calls), the GPU's work (GlRenderer::Finish right after) and counts the draw calls.
+// Run with SDL_VIDEODRIVER=offscreen for Mesa's llvmpipe; without a GL context it skips, saying so.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "platform/engine/EngineClasses.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/SceneRenderer.h"
 
@@ -34,6 +35,7 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_WindowFight(benchmark::State& state) {
   const int warriors = static_cast<int>(state.range(0));
+  const bool shadows = state.range(1) != 0;
   std::string error;
   auto window = app::Window::Open("bench", 540, 960, error);
   std::unique_ptr<platform::GlRenderer> gl = window ? platform::GlRenderer::Create(error) : nullptr;
@@ -55,6 +57,7 @@ void BM_WindowFight(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  platform::RenderSettings::Of(*engine.scene()).values.shadows = shadows;
   platform::SceneRenderer renderer(*gl);
   engine.SetRenderer(&renderer);
   app::AutoPlayer bot(app::AutoStyle::Aim, 3);
@@ -91,6 +94,13 @@ void BM_WindowFight(benchmark::State& state) {
   // The frame rate the machine could hold unpaced: one frame's work end to end.
   state.counters["fps_possible"] = 1000.0 / Percentile(whole, 0.5);
 }
-BENCHMARK(BM_WindowFight)->Arg(10)->Arg(50)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Arguments: warriors, shadows on (1) or off (0).
+BENCHMARK(BM_WindowFight)
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

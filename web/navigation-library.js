@@ -242,12 +242,14 @@ mergeInto(LibraryManager.library, {
   archer_nav_reset_move__deps: ['$archerNav'],
   archer_nav_reset_move: function (id, agent) { archerNav.meshes[id].crowd.resetMoveTarget(agent); },
   archer_nav_place_agent__deps: ['$archerNav'],
-  archer_nav_place_agent: function (id, agent, x, y, z) {
+  archer_nav_place_agent: function (id, agent, x, y, z, out) {
     var m = archerNav.meshes[id], n = archerNav.nearest(m, [x, y, z]);
-    if (!n) return;
+    if (!n) return 0;
     var ag = m.crowd.getEditableAgent(agent);
     for (var k = 0; k < 3; ++k) { ag.set_npos(k, n.p[k]); ag.set_vel(k, 0); }
     ag.get_corridor().reset(n.ref, n.p);
+    HEAPF32.set(n.p, out >> 2);
+    return 1;
   },
   archer_nav_update__deps: ['$archerNav'],
   archer_nav_update: function (id, dt) {

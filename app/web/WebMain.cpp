@@ -25,12 +25,13 @@ void Frame(void*) {
   WebRun& run = *g_run;
   const bool more = run.session->Frame();
   // Every commit is copied to the browser's storage before the next frame.
-  platform::SqlitePrefStore& prefs = run.session->prefs();
-  if (prefs.commits() != run.syncedCommits) {
-    run.syncedCommits = prefs.commits();
-    app::web::SyncStorage();
+  if (platform::SqlitePrefStore* prefs = run.session->fileStore()) {
+    if (prefs->commits() != run.syncedCommits) {
+      run.syncedCommits = prefs->commits();
+      app::web::SyncStorage();
+    }
+    if (const char* failure = app::web::TakeSyncFailure()) prefs->FailSaving(failure);
   }
-  if (const char* failure = app::web::TakeSyncFailure()) prefs.FailSaving(failure);
   if (more) return;
   emscripten_cancel_main_loop();
   const int code = run.session->Finish();

@@ -1,8 +1,11 @@
 #include "game/boss/BossController.h"
 
+#include <algorithm>
+
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
@@ -93,8 +96,9 @@ void BossController::InitializationSave() {
     prefs.WriteInt(keys::kSkinBoss, 0);
     prefs.WriteInt(keys::kCycleSkin, SaturatedAdd(prefs.ReadInt(keys::kCycleSkin), 1));
   }
-  // The tier wraps against the first record, whichever skin is about to be worn.
-  const int steps = otherSkinsBoss.empty() ? 0 : static_cast<int>(otherSkinsBoss[0].progressions.size());
+  // The tier wraps against the first record, whichever skin is about to be worn (Validate ensures
+  // there is one).
+  const int steps = static_cast<int>(otherSkinsBoss[0].progressions.size());
   if (prefs.ReadInt(keys::kCycleSkin) >= steps) prefs.WriteInt(keys::kCycleSkin, 0);
   healthPointBoss = prefs.ReadInt(keys::kBossHP);
   skin = prefs.ReadInt(keys::kSkinBoss);
@@ -146,6 +150,7 @@ void BossController::ResetAnimationAttackPlayer() {
 void BossController::InitializationSkin() {
   if (skin < 0 || skin >= static_cast<int>(skins.size())) return;
   if (platform::SceneObject* model = skins[static_cast<size_t>(skin)].get()) model->SetActive(true);
+  platform::ApplyPalette(Record().palette);
   if (!Record().isNeedProgressionSkin) return;
   const int c = Prefs().ReadInt(keys::kCycleSkin);
   if (c < 0 || c >= static_cast<int>(Record().progressions.size())) return;
@@ -202,6 +207,7 @@ platform::Routine BossController::DecreaseSliderCoroutine() {
 void BossController::Death() {
   if (UIController* ui = _uIController.get()) ui->WinAction();
   SwitchActionBoss(4);
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->BossDown(transform().position());
   StopAllRoutines();
   if (platform::CapsuleCollider* body = _capsuleCollider.get()) scene().Destroy(*body);
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);

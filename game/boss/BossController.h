@@ -10,7 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 
@@ -28,7 +28,7 @@ class BossController : public platform::Behaviour {
   float speedRotation = 0.0f;
   float minimumAngleToAttackPlayer = 0.0f;
   std::vector<OtherSkinsBoss> otherSkinsBoss;
-  int layerMaskBot = 0;
+  platform::LayerMask layerMaskBot;
   std::vector<platform::Ref<platform::SceneObject>> skins;
   std::vector<platform::Ref<platform::Collider>> bot;  // the warrior list, one slot per warrior
   platform::Ref<platform::Slider> healthPointSlider;

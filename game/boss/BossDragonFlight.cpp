@@ -4,6 +4,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
@@ -48,7 +49,10 @@ platform::Routine BossController::FlyToTargetCoroutine(platform::Ref<platform::S
     platform::SceneObject* body = gameObject().GetChild(0);
     if (!target || !body) co_return;
     const Vec3 goal = target->transform().position();
-    if (!Apart(body->transform().position(), goal)) break;
+    if (!Apart(body->transform().position(), goal)) {
+      if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(goal, 2.5f);
+      break;
+    }
     body->transform().SetPosition(platform::MoveTowards(body->transform().position(), goal, speedFly * Time().deltaTime));
     co_await platform::EndOfFrame();
   }

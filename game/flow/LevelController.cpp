@@ -20,7 +20,7 @@ void LevelController::InitializationLevel() {
   if (platform::SceneObject* root = r.level.get()) {
     root->SetActive(true);
     // The scenery that just appeared is part of the walkable world: walk around it.
-    if (auto* nav = platform::NavigationSystem::Of(scene())) nav->Build();
+    if (auto* nav = platform::NavigationSystem::Of(scene())) nav->RequestBuild();
   }
   auto& settings = platform::RenderSettings::Of(scene()).values;
   settings.fog = true;
@@ -29,6 +29,10 @@ void LevelController::InitializationLevel() {
   settings.fogStartDistance = static_cast<float>(r.fogStart);
   settings.fogEndDistance = static_cast<float>(r.fodEnd);
   settings.reflectionIntensity = r.intensityMultiplier;
+  settings.ambientColor = r.ambientColor;
+  settings.sunColor = r.sunColor;
+  settings.sunDirection = r.sunDirection;
+  platform::ApplyPalette(r.palette);
 }
 
 void LevelController::ChangeLevel() {

@@ -4,7 +4,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ class MarksController;
 
 class MarkCollision : public platform::Behaviour {
  public:
-  int layerMaskArrow = 0;
+  platform::LayerMask layerMaskArrow;
   platform::Ref<MarksController> _marksController;
   platform::Ref<BossController> _bossController;
 

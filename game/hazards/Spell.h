@@ -5,13 +5,13 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
 class Spell : public platform::Behaviour {
  public:
-  int layerDamageObject = 0;
+  platform::LayerMask layerDamageObject;
   int damageSpell = 0;
   float timeToDestroySpell = 5.0f;
   platform::Ref<platform::SceneObject> spellObjcet;  // what goes at the end; empty: this object

@@ -16,14 +16,22 @@ class StoneController : public Spell {
   StoneController() : Spell(5.0f) {}
   static void Describe(platform::ClassBuilder<StoneController>& c);
 
-  void OnCollisionEnter(const platform::Contact& c) override { GiveDamage(c); }
+  void OnCollisionEnter(const platform::Contact& c) override {
+    if (!HitsLayer(c)) Land();
+    GiveDamage(c);
+  }
 
   void Initialization() override;
   void DisableCollider();
   void GiveDamage(const platform::Contact& collision);
+  // Dust where it first lands on something other than the hero.
+  void Land();
 
  protected:
   platform::Collider* OwnCollider() const override { return _meshCollider.get(); }
+
+ private:
+  bool landed_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/boss/BossController.h"
 #include "game/camera/DamageTextBossController.h"
 #include "game/flow/PrefKeys.h"
+#include "game/fx/FightEffects.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Haptics.h"
@@ -29,6 +30,13 @@ void ArrowController::AddTorqueArrow() {
   const float speed = glm::length(v);
   if (speed <= 0.0f) return;
   body->AddTorque(glm::cross(f, v / speed) * speed * velocityMultiplier);
+}
+
+void ArrowController::RemoveIfLost() {
+  if (isGiveDamage) return;  // stuck in what it hit: it goes after its own delay
+  const bool fell = transform().position().y < removeBelowHeight;
+  const bool tooLong = Time().time - loosedAt_ > static_cast<double>(flightLifetime);
+  if (fell || tooLong) Destroy(gameObject());
 }
 
 // The layer of the other collider's own object.
@@ -74,6 +82,7 @@ void ArrowController::ActionOnGiveDamage(int multiplierDamage, bool isMark) {
   const int damage = SaturatedMul(damageArrow, multiplierDamage);
   if (DamageTextBossController* numbers = _damageTextController.get()) numbers->SpawnObject(damage, isMark);
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->ArrowHit(transform().TransformPoint(Vec3(0.0f, 0.0f, 0.45f)), isMark);
 }
 
 void ArrowController::DestroyObjects(const platform::Contact& other) {

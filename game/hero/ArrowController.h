@@ -1,11 +1,12 @@
 // The arrow: it turns its nose along its flight, deals its damage at its first contact (double
-// through a weak-point mark), sticks into what it hit and removes itself after a delay.
+// through a weak-point mark), sticks into what it hit and removes itself after a delay. An arrow
+// that touched nothing goes once it has fallen below the arena or flown too long.
 #pragma once
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
@@ -15,9 +16,11 @@ class DamageTextBossController;
 class ArrowController : public platform::Behaviour {
  public:
   int delayToDestroy = 3;  // seconds a stuck arrow stays
-  int layerMaskToDamage = 0;
-  int layerMaskMark = 0;
+  platform::LayerMask layerMaskToDamage;
+  platform::LayerMask layerMaskMark;
   float velocityMultiplier = 1.0f;
+  float removeBelowHeight = -20.0f;  // metres: an arrow in flight this low has left the arena
+  float flightLifetime = 10.0f;      // seconds an arrow flies without touching anything
   platform::Ref<platform::RigidBody> _rigidbody;
   platform::Ref<platform::MeshCollider> _meshCollider;
   platform::Ref<DamageTextBossController> _damageTextController;
@@ -29,14 +32,20 @@ class ArrowController : public platform::Behaviour {
     c.Field("delayToDestroy", &ArrowController::delayToDestroy)
         .Field("layerMaskToDamage", &ArrowController::layerMaskToDamage)
         .Field("layerMaskMark", &ArrowController::layerMaskMark)
-        .Field("velocityMultiplier", &ArrowController::velocityMultiplier);
+        .Field("velocityMultiplier", &ArrowController::velocityMultiplier)
+        .Field("removeBelowHeight", &ArrowController::removeBelowHeight)
+        .Field("flightLifetime", &ArrowController::flightLifetime);
   }
 
   void Start() override {
     InitializationDamge();
     Initialization();
+    loosedAt_ = Time().time;
   }
-  void FixedUpdate() override { AddTorqueArrow(); }
+  void FixedUpdate() override {
+    AddTorqueArrow();
+    RemoveIfLost();
+  }
   void OnTriggerEnter(const platform::Contact& c) override { ActionOnTrigger(c); }
 
   void GiveDamage(const platform::Contact& other, int multiplierDamage);
@@ -45,6 +54,7 @@ class ArrowController : public platform::Behaviour {
   void Initialization();
   void InitializationDamge();
   void AddTorqueArrow();
+  void RemoveIfLost();
   void ActionOnTrigger(const platform::Contact& other);
   void ActionOnGiveDamage(int multiplierDamage, bool isMark);
   void DestroyObjects(const platform::Contact& other);
@@ -52,6 +62,8 @@ class ArrowController : public platform::Behaviour {
   platform::Routine DestroyEffect(float delay);
   static int LayerOf(const platform::Contact& other);
   static platform::SceneObject* ObjectOf(const platform::Contact& other);
+
+  double loosedAt_ = 0.0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/flow/PrefKeys.h"
 #include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -139,7 +140,7 @@ void HeroController::EndAttack() {
   isAttack = false;
 }
 
-void HeroController::SwitchAnimation(std::string nameAnimation) {
+void HeroController::SwitchAnimation(const std::string& nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
   // Each pose: isRun, isRunLeft, isRunRight, isAttack, isDodgeLeft, isDodgeRight; -1 leaves it.
@@ -166,6 +167,7 @@ void HeroController::GetDamage(int damage) {
   }
   if (DamageTextHeroController* numbers = _damageTextHeroController.get()) numbers->SpawnObject(damage);
   healthPointHero -= damage;
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroHurt(transform().position());
   StartRoutine(DecreaseSliderCoroutine());
 }
 
@@ -183,6 +185,7 @@ void HeroController::Death() {
   if (isDead) return;
   if (UIController* ui = _uiController.get()) ui->LoseAction();
   RagdollOn();
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroDown(gameObject());
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
   if (HeroMovement* m = _heroMovement.get()) m->SetEnabled(false);
   if (auto* body = _capsuleCollider.get()) body->SetEnabled(false);

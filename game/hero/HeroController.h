@@ -15,7 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 
@@ -33,7 +33,7 @@ class HeroController : public platform::Behaviour {
   platform::Ref<platform::Canvas> canvas;
   platform::Ref<DamageTextHeroController> _damageTextHeroController;
   platform::Ref<platform::Slider> healthPointSlider;
-  int layerMaskToDodge = 0;
+  platform::LayerMask layerMaskToDodge;
   platform::Ref<platform::SceneObject> spawnArrow;
   platform::TemplateRef arrowPrefab;
   float speedArrow = 30.0f;
@@ -69,7 +69,7 @@ class HeroController : public platform::Behaviour {
   void IncreaseHp(int increase);
   void Win();
   // Sets the six pose parameters for one named pose; other names change nothing.
-  void SwitchAnimation(std::string nameAnimation);
+  void SwitchAnimation(const std::string& nameAnimation);
   void StartAttack();
   void EndAttack();
   void DodgeLeft() { dodgeleft = true; }

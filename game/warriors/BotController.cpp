@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/Ragdoll.h"
+#include "game/fx/FightEffects.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void BotController::RagdollOff() { HoldRagdoll(ragdoll); }
 
 void BotController::RagdollOn(platform::Vec3 impulse) { ReleaseRagdoll(ragdoll, impulse * static_cast<float>(impulsePower)); }
 
-void BotController::SwitchAnimation(std::string nameAnimation) {
+void BotController::SwitchAnimation(const std::string& nameAnimation) {
   platform::Animator* a = _animator.get();
   if (!a) return;
   // Each pose: isRun, isAttack; -1 leaves it.
@@ -87,6 +88,7 @@ void BotController::Death() {
       boss ? platform::Normalize(boss->transform().position() - transform().position()) : platform::Vec3(0.0f);
   RagdollOn(-toBoss);
   if (boss) boss->DeathBot();
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->WarriorDown(transform().position());
   StopAllRoutines();
   if (platform::SkinnedMeshRenderer* body = _skinnedMeshRenderer.get()) body->material = materialDead;
   if (auto* c = _capsuleCollider.get()) scene().Destroy(*c);

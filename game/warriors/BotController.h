@@ -13,7 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ class BotController : public platform::Behaviour {
   void GetDamage(int damageTaken);
   void Death();
   // "Run", "Idle" or "Attack"; anything else changes nothing.
-  void SwitchAnimation(std::string nameAnimation);
+  void SwitchAnimation(const std::string& nameAnimation);
   void StartAttack();
   void EndAttack();
   void StartAttackAnimation();

@@ -6,7 +6,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
@@ -15,8 +15,8 @@ class BotController;
 
 class BotMovement : public platform::Behaviour {
  public:
-  int layerMaskBoss = 0;
-  int layerMaskHero = 0;
+  platform::LayerMask layerMaskBoss;
+  platform::LayerMask layerMaskHero;
   platform::Ref<platform::NavAgent> _navMeshAgent;
   platform::Ref<BossController> _bossController;
   platform::Ref<BotController> _botController;

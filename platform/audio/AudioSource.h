@@ -3,7 +3,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

@@ -99,6 +99,9 @@ void Engine::ForOtherSystems(Hook hook) {
 }
 
 void Engine::Step(float unscaledDeltaTime) {
+  if (profile_) profile_->Clear();
+  ProfileScope whole(profile_, &FrameProfile::total);
+  using P = FrameProfile;
   // 1. time
   time_.frameCount += 1;
   time_.unscaledDeltaTime = unscaledDeltaTime;
@@ -108,20 +111,29 @@ void Engine::Step(float unscaledDeltaTime) {
   Scene& scene = *scene_;
 
   // 2. input: the pointer, then the widgets' events
-  input_.BeginFrame();
-  if (parts_.events) parts_.events->ReadInput();
-  ForOtherSystems([](SceneSystem& s) { s.ReadInput(); });
+  {
+    ProfileScope part(profile_, &P::behaviours);
+    input_.BeginFrame();
+    if (parts_.events) parts_.events->ReadInput();
+    ForOtherSystems([](SceneSystem& s) { s.ReadInput(); });
 
-  // 3. first-frame hooks
-  scene.RunStarts();
+    // 3. first-frame hooks
+    scene.RunStarts();
+  }
 
   // 4. fixed steps of scaled time
   fixedAccumulator_ += time_.deltaTime;
   int steps = 0;
   while (fixedAccumulator_ + kTimerEpsilon >= time_.fixedDeltaTime && steps < maxFixedStepsPerFrame) {
-    scene.RunFixedUpdate();
-    if (parts_.physics) parts_.physics->FixedStep(time_.fixedDeltaTime);  // the step, then contact events
-    ForOtherSystems([&](SceneSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+    {
+      ProfileScope part(profile_, &P::behaviours);
+      scene.RunFixedUpdate();
+    }
+    {
+      ProfileScope part(profile_, &P::physics);
+      if (parts_.physics) parts_.physics->FixedStep(time_.fixedDeltaTime);  // the step, then contact events
+      ForOtherSystems([&](SceneSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     ++steps;
@@ -131,28 +143,50 @@ void Engine::Step(float unscaledDeltaTime) {
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
   // 5. per-frame hooks, then the agents move by the frame time
-  scene.RunUpdate();
-  if (parts_.navigation) parts_.navigation->AfterUpdate(time_.deltaTime);
-  ForOtherSystems([&](SceneSystem& s) { s.AfterUpdate(time_.deltaTime); });
+  {
+    ProfileScope part(profile_, &P::behaviours);
+    scene.RunUpdate();
+  }
+  {
+    ProfileScope part(profile_, &P::navigation);
+    if (parts_.navigation) parts_.navigation->AfterUpdate(time_.deltaTime);
+    ForOtherSystems([&](SceneSystem& s) { s.AfterUpdate(time_.deltaTime); });
+  }
 
   // 6. timers and routines
-  scene.RunTimers();
+  {
+    ProfileScope part(profile_, &P::behaviours);
+    scene.RunTimers();
+  }
 
   // 7. animation: state machines advance, clip events call their operations
-  if (parts_.animation) parts_.animation->Animate(time_.deltaTime);
-  ForOtherSystems([&](SceneSystem& s) { s.Animate(time_.deltaTime); });
+  {
+    ProfileScope part(profile_, &P::animation);
+    if (parts_.animation) parts_.animation->Animate(time_.deltaTime);
+    ForOtherSystems([&](SceneSystem& s) { s.Animate(time_.deltaTime); });
+  }
 
   // 8. late hooks
-  scene.RunLateUpdate();
+  {
+    ProfileScope part(profile_, &P::behaviours);
+    scene.RunLateUpdate();
+  }
 
   // 9. render
-  ForOtherSystems([](SceneSystem& s) { s.Render(); });
-  if (renderer_) renderer_->Draw(scene, input_.screenWidth(), input_.screenHeight());
+  {
+    ProfileScope part(profile_, &P::render);
+    ForOtherSystems([](SceneSystem& s) { s.Render(); });
+    if (renderer_) renderer_->Draw(scene, input_.screenWidth(), input_.screenHeight());
+  }
 
   // 10. end of frame
-  scene.RunEndOfFrame();
+  {
+    ProfileScope part(profile_, &P::behaviours);
+    scene.RunEndOfFrame();
+  }
 
   // 11. destruction, then a pending load
+  ProfileScope part(profile_, &P::destruction);
   scene.FlushDestroyed();
   if (pendingLoad_ >= 0) {
     const int index = pendingLoad_;

@@ -21,6 +21,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneHost.h"
 
@@ -69,6 +70,8 @@ class Engine final : public SceneHost {
   void AddSceneSetup(SceneSetup setup) { setups_.push_back(std::move(setup)); }
   // The renderer that draws each frame (step 9); none when headless.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  // Filled with each frame's time by part (benchmarks, tools); none by default.
+  void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
 
   // The scenes of the build, by index.
   void SetSceneFiles(std::vector<std::string> files);
@@ -125,6 +128,7 @@ class Engine final : public SceneHost {
   std::unique_ptr<SocialService> social_;
   std::vector<SceneSetup> setups_;
   Renderer* renderer_ = nullptr;
+  FrameProfile* profile_ = nullptr;
   struct SceneSource {
     std::string label;  // the file, or what stands for it
     std::string text;   // for scenes given as text

@@ -17,7 +17,6 @@ namespace platform::navigation_detail {
 namespace {
 
 constexpr unsigned short kWalkable = 1;  // polygon flag of the reachable arena
-constexpr int kMaxAgents = 256;
 constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
 struct RecastParts {
@@ -297,7 +296,7 @@ void NavBackend::RemoveAgent(int agent) {
 
 void NavBackend::SetAgentParams(int agent, const CrowdAgentParams& params) {
   const dtCrowdAgentParams p = DetourParams(params);
-  state_->crowd->updateAgentParameters(agent, &p);
+  if (std::memcmp(&p, &state_->crowd->getAgent(agent)->params, sizeof p) != 0) state_->crowd->updateAgentParameters(agent, &p);
 }
 
 bool NavBackend::RequestMove(int agent, Vec3 target) {
@@ -310,16 +309,28 @@ bool NavBackend::RequestMove(int agent, Vec3 target) {
 
 void NavBackend::ResetMove(int agent) { state_->crowd->resetMoveTarget(agent); }
 
-void NavBackend::PlaceAgent(int agent, Vec3 p) {
+bool NavBackend::PlaceAgent(int agent, Vec3 p, Vec3& placed) {
   State& st = *state_;
   dtPolyRef ref = 0;
   float nearest[3];
-  if (!st.Nearest(p, ref, nearest)) return;
+  if (!st.Nearest(p, ref, nearest)) return false;
   dtCrowdAgent* ag = st.crowd->getEditableAgent(agent);
   dtVcopy(ag->npos, nearest);
   dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
   ag->corridor.reset(ref, nearest);
+  placed = Vec3(nearest[0], nearest[1], nearest[2]);
+  return true;
 }
+
+bool NavBackend::StandsWherePlaced(int agent, Vec3 at) const {
+  const dtCrowdAgent* ag = state_->crowd->getAgent(agent);
+  return Vec3(ag->npos[0], ag->npos[1], ag->npos[2]) == at && ag->vel[0] == 0.0f && ag->vel[1] == 0.0f && ag->vel[2] == 0.0f &&
+         ag->corridor.getPathCount() == 1;
+}
+
+dtCrowd* NavBackend::crowd() const { return state_->crowd; }
+
+dtNavMesh* NavBackend::mesh() const { return state_->mesh; }
 
 void NavBackend::Update(float dt) { state_->crowd->update(dt, nullptr); }
 

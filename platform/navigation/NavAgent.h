@@ -4,9 +4,12 @@
 // the agent follows the body, walking on from where the body left it once it is frozen again.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/Math.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 
@@ -54,6 +57,9 @@ class NavAgent : public Behaviour {
   bool followsBody_ = false;
   float remaining_ = 0.0f;
   Vec3 velocity_{0.0f};
+  Ref<RigidBody> body_;       // the body on the object, taken when the agent joins
+  Vec3 snappedFrom_{NAN};     // where the object stood when the crowd's agent was last put under it
+  Vec3 snappedTo_{NAN};
 };
 
 }  // namespace platform

@@ -9,11 +9,18 @@
 
 #include "platform/core/Math.h"
 
+#ifndef __EMSCRIPTEN__
+class dtCrowd;
+class dtNavMesh;
+#endif
+
 namespace platform {
 
 struct NavMeshSettings;
 
 namespace navigation_detail {
+
+inline constexpr int kMaxAgents = 256;
 
 // World-space triangles of the navigation-static objects.
 struct Geometry {
@@ -55,15 +62,24 @@ class NavBackend {
   // The crowd's index of a new agent at pos (on the mesh), or -1 when the crowd is full.
   int AddAgent(Vec3 pos, const CrowdAgentParams& params);
   void RemoveAgent(int agent);
+  // Only what changed reaches the crowd.
   void SetAgentParams(int agent, const CrowdAgentParams& params);
   // Walks towards target (a point of the mesh); false when it cannot be planned.
   bool RequestMove(int agent, Vec3 target);
   void ResetMove(int agent);
-  // Puts the agent on the mesh below p, standing still; nothing when p is off the mesh.
-  void PlaceAgent(int agent, Vec3 p);
+  // Puts the agent on the mesh below p, standing still, and says where; false (and nothing done)
+  // when p is off the mesh.
+  bool PlaceAgent(int agent, Vec3 p, Vec3& placed);
+  // Whether the agent still stands, unmoved and with no path, where PlaceAgent put it (at).
+  bool StandsWherePlaced(int agent, Vec3 at) const;
   void Update(float dt);
   // Where the agent is, how it moves, and the distance left along its path to destination.
   CrowdAgentState Agent(int agent, Vec3 destination) const;
+#ifndef __EMSCRIPTEN__
+  // Detour's own objects, for benchmarks that compare against the bare library.
+  dtCrowd* crowd() const;
+  dtNavMesh* mesh() const;
+#endif
 
  private:
   struct State;

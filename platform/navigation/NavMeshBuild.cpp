@@ -3,8 +3,17 @@
 
 namespace platform {
 
+void NavigationSystem::RequestBuild() { impl_->buildRequested = true; }
+
+void NavigationSystem::BuildIfRequested() const {
+  // The mesh is the system's own state, made when first asked for; asking does not change the scene.
+  if (impl_->buildRequested) const_cast<NavigationSystem*>(this)->Build();
+}
+
 bool NavigationSystem::Build() {
   Impl& im = *impl_;
+  ++im.builds;
+  im.buildRequested = false;
   for (NavAgent* a : im.agents) a->crowdIndex_ = -1;
   im.nav.Free();
   Geometry g;

@@ -64,6 +64,8 @@ struct NavigationSystem::Impl {
   Scene& scene;
   NavBackend nav;
   std::vector<NavAgent*> agents;
+  int builds = 0;  // meshes built in this scene
+  bool buildRequested = false;
 };
 
 }  // namespace platform

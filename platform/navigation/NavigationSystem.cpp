@@ -1,5 +1,8 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include <algorithm>
+
+#include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
 
 namespace platform {
@@ -10,18 +13,34 @@ NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem* NavigationSystem::Of(const Scene& scene) { return scene.GetSystem<NavigationSystem>(); }
 
-bool NavigationSystem::HasMesh() const { return impl_->nav.HasMesh(); }
+bool NavigationSystem::HasMesh() const {
+  BuildIfRequested();
+  return impl_->nav.HasMesh();
+}
 
-int NavigationSystem::PolygonCount() const { return impl_->nav.PolygonCount(); }
+int NavigationSystem::PolygonCount() const {
+  BuildIfRequested();
+  return impl_->nav.PolygonCount();
+}
 
-bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const { return impl_->nav.NearestPoint(p, out); }
+int NavigationSystem::BuildCount() const { return impl_->builds; }
 
-float NavigationSystem::PathLength(Vec3 from, Vec3 to) const { return impl_->nav.PathLength(from, to); }
+bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const {
+  BuildIfRequested();
+  return impl_->nav.NearestPoint(p, out);
+}
+
+float NavigationSystem::PathLength(Vec3 from, Vec3 to) const {
+  BuildIfRequested();
+  return impl_->nav.PathLength(from, to);
+}
 
 void NavigationSystem::AddAgent(NavAgent& agent) {
   Impl& im = *impl_;
   if (std::find(im.agents.begin(), im.agents.end(), &agent) == im.agents.end()) im.agents.push_back(&agent);
-  if (!im.nav.HasMesh()) return;
+  agent.body_ = agent.GetComponent<RigidBody>();
+  // A mesh still to be built takes its agents in when it is.
+  if (!im.nav.HasMesh() || im.buildRequested) return;
   Vec3 start;
   if (!NearestPoint(agent.transform().position(), start)) {
     LogWarning("navigation agent " + agent.gameObject().Path() + " is not on the navigation mesh");
@@ -45,6 +64,7 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
 }
 
 bool NavigationSystem::PlanAgent(NavAgent& agent, Vec3 target) {
+  BuildIfRequested();
   Impl& im = *impl_;
   agent.destination_ = target;
   agent.hasDestination_ = true;
@@ -59,6 +79,7 @@ bool NavigationSystem::PlanAgent(NavAgent& agent, Vec3 target) {
 }
 
 void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
+  BuildIfRequested();
   Impl& im = *impl_;
   agent.stopped_ = stopped;
   if (!im.nav.HasMesh() || agent.crowdIndex_ < 0) return;
@@ -71,15 +92,27 @@ void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
 }
 
 void NavigationSystem::AfterUpdate(float dt) {
+  BuildIfRequested();
   Impl& im = *impl_;
   if (!im.nav.HasMesh() || dt <= 0.0f) return;
   // Puts the crowd's agent where its object is (on the mesh below it).
-  auto moveToObject = [&im](NavAgent& a) { im.nav.PlaceAgent(a.crowdIndex_, a.transform().position()); };
+  auto moveToObject = [&im](NavAgent& a) {
+    const Vec3 p = a.transform().position();
+    Vec3 nearest;
+    if (!im.nav.PlaceAgent(a.crowdIndex_, p, nearest)) return;
+    a.snappedFrom_ = p;
+    a.snappedTo_ = nearest;
+  };
+  // Whether snapping again would change nothing: the object has not moved, nor has the crowd
+  // moved the agent from where it was put.
+  auto stillSnapped = [&im](const NavAgent& a) {
+    return a.transform().position() == a.snappedFrom_ && im.nav.StandsWherePlaced(a.crowdIndex_, a.snappedTo_);
+  };
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0) continue;
     // A free body on the agent's object moves the object (the hero may shove it): the agent
     // follows the body and waits. Once the body is held again the agent walks on from there.
-    const RigidBody* body = a->GetComponent<RigidBody>();
+    const RigidBody* body = a->body_.get();
     const bool wasFollowing = a->followsBody_;
     a->followsBody_ = body && body->IsActiveAndEnabled() && !body->followsTransform();
     if (a->followsBody_) {
@@ -89,7 +122,7 @@ void NavigationSystem::AfterUpdate(float dt) {
     } else if (wasFollowing) {
       moveToObject(*a);
       if (a->hasDestination_ && !a->arrived_ && !a->stopped_) PlanAgent(*a, a->destination_);
-    } else if (!a->hasDestination_) {
+    } else if (!a->hasDestination_ && !stillSnapped(*a)) {
       // An agent with nowhere to go follows its object, which something else may move.
       moveToObject(*a);
     }

@@ -30,13 +30,19 @@ class NavigationSystem : public SceneSystem {
 
   static NavigationSystem* Of(const Scene& scene);
 
-  void OnSceneBegin() override { Build(); }
+  // The mesh is built once the scene's first frame needs it, after set-up has shown what it shows.
+  void OnSceneBegin() override { RequestBuild(); }
   void AfterUpdate(float dt) override;
 
   // (Re)builds the mesh from the scene as it is now; false when nothing walkable was found.
   bool Build();
+  // Builds the mesh again when it is next needed (a query, a path, the crowd's update): requests
+  // made before that make a single build.
+  void RequestBuild();
   bool HasMesh() const;
   int PolygonCount() const;
+  // How many times the mesh was built in this scene.
+  int BuildCount() const;
   // The point of the walkable mesh nearest p (within a few metres); false when there is none.
   bool NearestPoint(Vec3 p, Vec3& out) const;
   // Length of the shortest walkable path between two points; negative when there is none.
@@ -50,6 +56,10 @@ class NavigationSystem : public SceneSystem {
   void StopAgent(NavAgent& agent, bool stopped);
 
   struct Impl;
+  // Builds a requested mesh now (any query may need it).
+  void BuildIfRequested() const;
+  // The machinery behind the world (NavigationInternal.h), for tests and benchmarks.
+  Impl& internals() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -15,7 +15,7 @@ void archer_nav_remove_agent(int id, int agent);
 void archer_nav_set_params(int id, int agent, float radius, float height, float acceleration, float speed);
 int archer_nav_request_move(int id, int agent, float x, float y, float z);
 void archer_nav_reset_move(int id, int agent);
-void archer_nav_place_agent(int id, int agent, float x, float y, float z);
+int archer_nav_place_agent(int id, int agent, float x, float y, float z, float* out);
 void archer_nav_update(int id, float dt);
 void archer_nav_agent_state(int id, int agent, float dx, float dy, float dz, float* out);
 }
@@ -25,6 +25,7 @@ namespace platform::navigation_detail {
 struct NavBackend::State {
   int id = archer_nav_create();
   int polygons = 0;
+  std::vector<CrowdAgentParams> params;  // what the crowd was last given, by agent
   ~State() { archer_nav_destroy(id); }
 };
 
@@ -40,6 +41,7 @@ bool NavBackend::Build(const Geometry& g, const NavMeshSettings& s) {
 
 void NavBackend::Free() {
   archer_nav_free(state_->id);
+  state_->params.clear();
   state_->polygons = 0;
 }
 
@@ -61,12 +63,18 @@ float NavBackend::PathLength(Vec3 from, Vec3 to) const {
 
 int NavBackend::AddAgent(Vec3 pos, const CrowdAgentParams& a) {
   if (!HasMesh()) return -1;
+  state_->params.clear();  // a slot the crowd gives again starts from what addAgent set
   return archer_nav_add_agent(state_->id, pos.x, pos.y, pos.z, a.radius, a.height, a.maxAcceleration, a.maxSpeed);
 }
 
 void NavBackend::RemoveAgent(int agent) { archer_nav_remove_agent(state_->id, agent); }
 
 void NavBackend::SetAgentParams(int agent, const CrowdAgentParams& a) {
+  std::vector<CrowdAgentParams>& sent = state_->params;
+  if (sent.size() <= static_cast<size_t>(agent)) sent.resize(static_cast<size_t>(agent) + 1, CrowdAgentParams{-1.0f, 0.0f, 0.0f, 0.0f});
+  CrowdAgentParams& last = sent[static_cast<size_t>(agent)];
+  if (last.radius == a.radius && last.height == a.height && last.maxAcceleration == a.maxAcceleration && last.maxSpeed == a.maxSpeed) return;
+  last = a;
   archer_nav_set_params(state_->id, agent, a.radius, a.height, a.maxAcceleration, a.maxSpeed);
 }
 
@@ -74,7 +82,16 @@ bool NavBackend::RequestMove(int agent, Vec3 t) { return archer_nav_request_move
 
 void NavBackend::ResetMove(int agent) { archer_nav_reset_move(state_->id, agent); }
 
-void NavBackend::PlaceAgent(int agent, Vec3 p) { archer_nav_place_agent(state_->id, agent, p.x, p.y, p.z); }
+bool NavBackend::PlaceAgent(int agent, Vec3 p, Vec3& placed) {
+  float at[3];
+  if (!archer_nav_place_agent(state_->id, agent, p.x, p.y, p.z, at)) return false;
+  placed = Vec3(at[0], at[1], at[2]);
+  return true;
+}
+
+// The JavaScript API does not show the agent's path corridor: the agent is always placed again,
+// which leaves it as it was whenever skipping would have been right.
+bool NavBackend::StandsWherePlaced(int, Vec3) const { return false; }
 
 void NavBackend::Update(float dt) { archer_nav_update(state_->id, dt); }
 

@@ -22,7 +22,7 @@ void PhysicsWorld::Impl::MakeColliderProxy(Collider& c) {
   physics::BuildShape(*p, moving);
   p->object = std::make_unique<btCollisionObject>();
   p->object->setCollisionShape(p->Shape());
-  p->object->setWorldTransform(physics::WorldPose(*p->owner));
+  p->object->setWorldTransform(p->ObjectPose());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
   p->object->setCollisionFlags(flags);

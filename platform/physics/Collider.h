@@ -7,7 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 class btCollisionShape;
 
@@ -40,6 +40,8 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   uint64_t physicsId_ = 0;
+  bool inWorld_ = false;
+  RigidBody* body_ = nullptr;  // the present body it belongs to in the world; kept by the world
 };
 
 class BoxCollider : public Collider {

@@ -90,12 +90,21 @@ void Contacts::ScanManifolds(btCollisionDispatcher& dispatcher) {
     const Proxy* p0 = ProxyOf(m->getBody0());
     const Proxy* p1 = ProxyOf(m->getBody1());
     if (!p0 || !p1) continue;
+    // The points of a manifold mostly share one pair of colliders: one look-up for a run of them.
+    Collider* last0 = nullptr;
+    Collider* last1 = nullptr;
+    PairState* pair = nullptr;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       Collider* c0 = p0->ColliderAt(pt.m_index0);
       Collider* c1 = p1->ColliderAt(pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      PairState& s = Touch(c0, c1);
+      if (c0 != last0 || c1 != last1) {
+        pair = &Touch(c0, c1);
+        last0 = c0;
+        last1 = c1;
+      }
+      PairState& s = *pair;
       if (pt.getDistance() <= 0.0f) {
         if (!s.reached) {
           s.point = FromBt(pt.getPositionWorldOnB());

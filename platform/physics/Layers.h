@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace platform {
+#include "platform/scene/LayerMask.h"
 
-constexpr int kLayerCount = 32;
+namespace platform {
 
 inline bool MaskMatchesLayer(int32_t mask, int layer) {
   return layer >= 0 && layer < kLayerCount && static_cast<uint32_t>(mask) == (1u << static_cast<uint32_t>(layer));

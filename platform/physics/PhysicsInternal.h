@@ -44,8 +44,9 @@ inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 btTransform WorldPose(const SceneObject& o);
 
 // One object in the Bullet world: a rigid body with the colliders that move with it, or one
-// fixed or trigger collider. Shapes are always compounds, so collider centres and child objects
-// sit at their place within it.
+// fixed or trigger collider. A single convex collider goes in as its own shape, the Bullet object
+// sitting at the collider's centre (offset within the owner); anything else as a compound, each
+// collider at its place within it.
 struct Proxy {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCompoundShape> compound;
@@ -57,12 +58,16 @@ struct Proxy {
   RigidBody* body = nullptr;
   SceneObject* owner = nullptr;  // the body's object, or the collider's
   bool trigger = false;
+  btTransform offset = btTransform::getIdentity();  // the Bullet object within the owner's frame
   btVector3 lastPosition{0, 0, 0};
   std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
 
-  // A single centred convex shape goes in as it is (Bullet's continuous collision needs a convex
-  // shape); anything else as the compound.
+  // The shape the Bullet object carries: the single convex shape, or the compound.
   btCollisionShape* Shape() const;
+  // Where the Bullet object goes for the owner's present pose, and the owner's pose for the
+  // Bullet object's.
+  btTransform ObjectPose() const;
+  btTransform OwnerPose(const btTransform& objectPose) const { return objectPose * offset.inverse(); }
 
   Collider* ColliderAt(int index) const {
     if (colliders.size() == 1) return colliders[0];
@@ -86,7 +91,8 @@ void ShapeBounds(const btCollisionShape& shape, btVector3& lo, btVector3& hi);
 btVector3 CombinedInertia(const std::vector<MassPart>& parts, float mass);
 // Child transform of a collider within a proxy whose origin is the owner's world pose.
 btTransform LocalPose(const Collider& c, const SceneObject& owner);
-// Fills the proxy's compound with one child shape per collider.
+// Fills the proxy's compound with one child shape per collider; a single convex one also sets
+// the proxy's offset to its place.
 void BuildShape(Proxy& p, bool moving);
 
 // ---------------------------------------------------------------- contacts (Contacts.cpp)
@@ -178,14 +184,19 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Component*, std::unique_ptr<physics::Proxy>> proxies;  // by body or standalone collider
   physics::Contacts contacts;
 
-  bool Present(const RigidBody* b) const;
+  // The present body a collider moves with (on its object or the nearest ancestor), if any.
   RigidBody* BodyFor(const Collider& c) const;
 
   void AddToWorld(physics::Proxy& p);
   void RemoveFromWorld(physics::Proxy& p);
   void DropProxy(const Component* key);
-  // Brings the Bullet objects in line with the present bodies and colliders.
-  void Sync();
+  // Brings the Bullet objects of the given present colliders, and of the bodies they leave or
+  // join, in line with where each collider now belongs; nothing else is touched.
+  void Reassign(const std::vector<Collider*>& affected, RigidBody* alsoRebuild = nullptr);
+  // The body's proxy from the present colliders that belong to it, in the order they joined.
+  void RebuildBody(RigidBody& b);
+  // The present colliders on the object and below it.
+  std::vector<Collider*> CollidersUnder(const SceneObject& o) const;
 
   // RigidBody.cpp
   btVector3 BodyInertia(const physics::Proxy& p);
@@ -198,6 +209,7 @@ struct PhysicsWorld::Impl {
   void SyncTransformsOut();
   // Sweeps.cpp
   void SweepFastMovers();
+  std::vector<std::pair<const btCollisionObject*, int>> sweepHits;  // reused by every sweep
 };
 
 }  // namespace platform

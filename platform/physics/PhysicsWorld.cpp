@@ -9,7 +9,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/FieldReading.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -31,6 +31,8 @@ namespace physics {
 btTransform WorldPose(const SceneObject& o) {
   return btTransform(ToBt(o.transform().rotation()), ToBt(o.transform().position()));
 }
+
+btTransform Proxy::ObjectPose() const { return WorldPose(*owner) * offset; }
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
@@ -64,11 +66,9 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& [c, p] : proxies) world->removeCollisionObject(p->object.get());
 }
 
-bool PhysicsWorld::Impl::Present(const RigidBody* b) const { return std::find(bodies.begin(), bodies.end(), b) != bodies.end(); }
-
 RigidBody* PhysicsWorld::Impl::BodyFor(const Collider& c) const {
   RigidBody* b = c.attachedRigidbody();
-  return b && Present(b) ? b : nullptr;
+  return b && b->inWorld_ ? b : nullptr;
 }
 
 void PhysicsWorld::Impl::AddToWorld(Proxy& p) {
@@ -102,32 +102,62 @@ void PhysicsWorld::Impl::DropProxy(const Component* key) {
   proxies.erase(it);
 }
 
-void PhysicsWorld::Impl::Sync() {
-  std::unordered_map<const RigidBody*, std::vector<Collider*>> wanted, triggers;
-  for (RigidBody* b : bodies) wanted[b];
+std::vector<Collider*> PhysicsWorld::Impl::CollidersUnder(const SceneObject& o) const {
+  std::vector<Collider*> found;
+  std::vector<const SceneObject*> stack{&o};
+  while (!stack.empty()) {
+    const SceneObject* at = stack.back();
+    stack.pop_back();
+    for (const auto& c : at->components()) {
+      if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->inWorld_) found.push_back(collider);
+    }
+    for (const SceneObject* child : at->children()) stack.push_back(child);
+  }
+  return found;
+}
+
+void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
+  if (!b.inWorld_) return;
+  std::vector<Collider*> solid, triggers;
   for (Collider* c : colliders) {
-    RigidBody* b = BodyFor(*c);
-    if (b && c->isTrigger) triggers[b].push_back(c);
-    if (b && !c->isTrigger) {
-      wanted[b].push_back(c);
-      if (proxies.count(c)) DropProxy(c);
-    } else if (!proxies.count(c)) {
-      MakeColliderProxy(*c);
-    }
+    if (c->body_ == &b) (c->isTrigger ? triggers : solid).push_back(c);
   }
+  auto it = proxies.find(&b);
+  if (it != proxies.end() && it->second->colliders == solid) {
+    // A trigger that joins or leaves changes how the body turns.
+    if (it->second->triggers != triggers) {
+      it->second->triggers = std::move(triggers);
+      ApplyBodySettings(*it->second);
+    }
+    return;
+  }
+  DropProxy(&b);
+  MakeBodyProxy(b, std::move(solid), std::move(triggers));
+}
+
+void PhysicsWorld::Impl::Reassign(const std::vector<Collider*>& affected, RigidBody* alsoRebuild) {
+  std::vector<RigidBody*> changed;
+  if (alsoRebuild) changed.push_back(alsoRebuild);
+  for (Collider* c : affected) {
+    RigidBody* now = BodyFor(*c);
+    if (now != c->body_) {
+      if (c->body_) changed.push_back(c->body_);
+      if (now) changed.push_back(now);
+      c->body_ = now;
+    }
+    // A solid collider of a body is part of the body's shape; any other stands on its own.
+    const bool alone = !now || c->isTrigger;
+    if (!alone && proxies.count(c)) DropProxy(c);
+    if (alone && !proxies.count(c)) MakeColliderProxy(*c);
+  }
+  // In the order the bodies joined, as a full pass over them would.
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  std::vector<RigidBody*> ordered;
   for (RigidBody* b : bodies) {
-    auto it = proxies.find(b);
-    if (it != proxies.end() && it->second->colliders == wanted[b]) {
-      // A trigger that joins or leaves changes how the body turns.
-      if (it->second->triggers != triggers[b]) {
-        it->second->triggers = triggers[b];
-        ApplyBodySettings(*it->second);
-      }
-      continue;
-    }
-    DropProxy(b);
-    MakeBodyProxy(*b, wanted[b], triggers[b]);
+    if (std::binary_search(changed.begin(), changed.end(), b)) ordered.push_back(b);
   }
+  for (RigidBody* b : ordered) RebuildBody(*b);
 }
 
 // ---------------------------------------------------------------- the step
@@ -140,7 +170,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
       p->drivenFrom.reset();
       continue;
     }
-    const btTransform pose = physics::WorldPose(*p->owner);
+    const btTransform pose = p->ObjectPose();
     const btTransform& was = p->object->getWorldTransform();
     if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {
       p->object->setWorldTransform(pose);
@@ -165,7 +195,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
 void PhysicsWorld::Impl::SyncTransformsOut() {
   for (auto& [key, p] : proxies) {
     if (!p->body || p->body->followsTransform()) continue;
-    const btTransform& t = p->object->getWorldTransform();
+    const btTransform t = p->OwnerPose(p->object->getWorldTransform());
     p->owner->transform().SetPosition(FromBt(t.getOrigin()));
     p->owner->transform().SetRotation(FromBt(t.getRotation()));
   }
@@ -203,23 +233,25 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 
 bool PhysicsWorld::LayersCollide(int a, int b) const { return (impl_->matrix[static_cast<size_t>(a)] >> b) & 1u; }
 
-void PhysicsWorld::ReadSection(const nlohmann::json& json, LoadContext& ctx) {
+void PhysicsWorld::ReadSection(const JsonValue& section, LoadContext& ctx) {
+  const Json& json = section.json();
   if (!json.is_object()) ctx.Fail("expected an object");
   const std::string where = ctx.where;
   for (const auto& [key, value] : json.items()) {
     ctx.where = where + "." + key;
     if (key == "gravity") {
       Vec3 g{0.0f};
-      FieldTraits<Vec3>::Read(value, g, ctx);
+      ReadValue(value, g, ctx);
       SetGravity(g);
     } else if (key == "ignoreLayerCollisions") {
-      std::vector<std::vector<int>> pairsList;
-      FieldTraits<std::vector<std::vector<int>>>::Read(value, pairsList, ctx);
-      for (const auto& pair : pairsList) {
-        if (pair.size() != 2 || pair[0] < 0 || pair[1] < 0 || pair[0] >= kLayerCount || pair[1] >= kLayerCount) {
-          ctx.Fail("each entry is a pair of layers from 0 to 31");
-        }
-        SetLayersCollide(pair[0], pair[1], false);
+      // Pairs of layers, each a name from the scene's "layers" section or a number.
+      if (!value.is_array()) ctx.Fail(std::string("expected a list of layer pairs, got ") + JsonTypeName(value));
+      const std::string list = ctx.where;
+      for (size_t i = 0; i < value.size(); ++i) {
+        ctx.where = list + "[" + std::to_string(i) + "]";
+        const Json& pair = value[i];
+        if (!pair.is_array() || pair.size() != 2) ctx.Fail("each entry is a pair of layers");
+        SetLayersCollide(ReadLayer(pair[0], ctx), ReadLayer(pair[1], ctx), false);
       }
     } else {
       ctx.Fail("unknown field");
@@ -230,29 +262,46 @@ void PhysicsWorld::ReadSection(const nlohmann::json& json, LoadContext& ctx) {
 
 void PhysicsWorld::ColliderChanged(Collider& c, bool present) {
   Impl& im = *impl_;
-  auto it = std::find(im.colliders.begin(), im.colliders.end(), &c);
-  if (present && it == im.colliders.end()) {
+  if (present && !c.inWorld_) {
     c.physicsId_ = im.nextId++;
+    c.inWorld_ = true;
+    c.body_ = nullptr;
     im.colliders.push_back(&c);
-  } else if (!present && it != im.colliders.end()) {
-    im.colliders.erase(it);
+    im.Reassign({&c});
+  } else if (!present && c.inWorld_) {
+    c.inWorld_ = false;
+    std::erase(im.colliders, &c);
     im.DropProxy(&c);
     im.contacts.ExitPairsOf(c);
+    RigidBody* was = c.body_;
+    c.body_ = nullptr;
+    if (was) im.RebuildBody(*was);
   }
-  im.Sync();
 }
 
 void PhysicsWorld::BodyChanged(RigidBody& b, bool present) {
   Impl& im = *impl_;
-  auto it = std::find(im.bodies.begin(), im.bodies.end(), &b);
-  if (present && it == im.bodies.end()) {
+  if (present && !b.inWorld_) {
+    b.inWorld_ = true;
     im.bodies.push_back(&b);
-  } else if (!present && it != im.bodies.end()) {
-    im.bodies.erase(it);
+    // The colliders at and under it may now move with it.
+    im.Reassign(im.CollidersUnder(b.gameObject()), &b);
+  } else if (!present && b.inWorld_) {
+    b.inWorld_ = false;
+    std::erase(im.bodies, &b);
     im.DropProxy(&b);
-    // Its colliders now stand alone (or leave with it when destroyed).
+    // Its colliders now stand alone or join a body above (or leave with it when destroyed).
+    std::vector<Collider*> left;
+    for (Collider* c : im.colliders) {
+      if (c->body_ == &b) left.push_back(c);
+    }
+    im.Reassign(left);
   }
-  im.Sync();
+}
+
+void PhysicsWorld::OnReparented(SceneObject& object) {
+  // A collider under a new parent may belong to another body now.
+  impl_->Reassign(impl_->CollidersUnder(object));
 }
 
 void PhysicsWorld::BodySettingsChanged(RigidBody& b) {

@@ -26,6 +26,7 @@ namespace platform {
 class Collider;
 class RigidBody;
 class Scene;
+class SceneObject;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -49,7 +50,7 @@ class PhysicsWorld : public SceneSystem {
 
   void FixedStep(float dt) override;
   const char* SectionName() const override { return "physics"; }
-  void ReadSection(const nlohmann::json& json, LoadContext& ctx) override;
+  void ReadSection(const JsonValue& section, LoadContext& ctx) override;
 
   // Colliders touching a sphere whose objects' layers are in layerMask (a set of layers), in a
   // stable order (the order in which they joined the world).
@@ -61,11 +62,14 @@ class PhysicsWorld : public SceneSystem {
   void ColliderChanged(Collider& collider, bool present);
   void BodyChanged(RigidBody& body, bool present);
   void BodySettingsChanged(RigidBody& body);
+  void OnReparented(SceneObject& object) override;
 
   // How many pairs touch now (for tests and benchmarks).
   size_t TouchingPairCount() const;
 
   struct Impl;
+  // The machinery behind the world (PhysicsInternal.h), for tests and benchmarks.
+  Impl& internals() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -21,14 +21,16 @@ btVector3 PhysicsWorld::Impl::BodyInertia(const Proxy& p) {
   const RigidBody& b = *p.body;
   const Vec3 set = b.inertiaTensor_;
   if (set.x > 0.0f && set.y > 0.0f && set.z > 0.0f) return ToBt(set);
+  // About the Bullet object's origin: the owner's, or the single shape's centre.
+  const btTransform toObject = p.offset.inverse();
   std::vector<MassPart> parts;
   for (int i = 0; i < p.compound->getNumChildShapes(); ++i) {
-    parts.push_back(MassPart{p.compound->getChildShape(i), p.compound->getChildTransform(i)});
+    parts.push_back(MassPart{p.compound->getChildShape(i), toObject * p.compound->getChildTransform(i)});
   }
   std::vector<std::unique_ptr<btCollisionShape>> triggerShapes;
   for (const Collider* c : p.triggers) {
     triggerShapes.emplace_back(c->CreateShape(c->gameObject().transform().lossyScale(), true));
-    parts.push_back(MassPart{triggerShapes.back().get(), physics::LocalPose(*c, *p.owner)});
+    parts.push_back(MassPart{triggerShapes.back().get(), toObject * physics::LocalPose(*c, *p.owner)});
   }
   if (parts.empty()) parts.push_back(MassPart{p.Shape(), btTransform::getIdentity()});
   return physics::CombinedInertia(parts, b.mass());
@@ -79,7 +81,7 @@ void PhysicsWorld::Impl::MakeBodyProxy(RigidBody& b, std::vector<Collider*> chil
   if (p->colliders.empty()) p->placeholder = std::make_unique<btSphereShape>(0.05f);
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, p->Shape());
   auto rb = std::make_unique<btRigidBody>(info);
-  rb->setWorldTransform(physics::WorldPose(*p->owner));
+  rb->setWorldTransform(p->ObjectPose());
   rb->setUserPointer(p.get());
   rb->setLinearVelocity(ToBt(b.pendingVelocity_));
   b.body_ = rb.get();

@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 class btRigidBody;
 
@@ -78,6 +78,7 @@ class RigidBody : public Behaviour {
   Vec3 inertiaTensor_{0.0f};  // = 0: from the colliders
   Vec3 pendingVelocity_{0.0f};  // kept while the body is not in the world
   btRigidBody* body_ = nullptr;
+  bool inWorld_ = false;
 };
 
 }  // namespace platform

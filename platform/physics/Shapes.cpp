@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/MathExtras.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -14,16 +15,6 @@
 namespace platform {
 namespace physics {
 namespace {
-
-// Triangle meshes keep pointers into their data; this shape owns it.
-class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
- public:
-  explicit OwnedTriangleMeshShape(btTriangleMesh* mesh) : btBvhTriangleMeshShape(mesh, true), mesh_(mesh) {}
-  ~OwnedTriangleMeshShape() override { delete mesh_; }
-
- private:
-  btTriangleMesh* mesh_;
-};
 
 // A hull turns as the solid box of its bounds; other shapes as Bullet reckons them.
 btVector3 ShapeInertia(const btCollisionShape& shape, float mass) {
@@ -42,10 +33,7 @@ btVector3 ShapeInertia(const btCollisionShape& shape, float mass) {
 
 btCollisionShape* Proxy::Shape() const {
   if (children.empty() && placeholder) return placeholder.get();
-  if (children.size() == 1 && children[0]->isConvex()) {
-    const btTransform& t = compound->getChildTransform(0);
-    if (t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f) return children[0].get();
-  }
+  if (children.size() == 1 && children[0]->isConvex()) return children[0].get();
   return compound.get();
 }
 
@@ -115,6 +103,7 @@ void BuildShape(Proxy& p, bool moving) {
     p.children.emplace_back(c->CreateShape(c->gameObject().transform().lossyScale(), moving));
     p.compound->addChildShape(LocalPose(*c, *p.owner), p.children.back().get());
   }
+  p.offset = p.children.size() == 1 && p.children[0]->isConvex() ? p.compound->getChildTransform(0) : btTransform::getIdentity();
 }
 
 }  // namespace physics
@@ -142,21 +131,16 @@ btCollisionShape* CapsuleCollider::CreateShape(Vec3 scale, bool) const {
   return new btCapsuleShape(r, cylinder);
 }
 
+// Every primitive mesh is convex: a fixed box is Bullet's box, anything else the hull of the
+// mesh's points, solid like the mesh it stands for.
 btCollisionShape* MeshCollider::CreateShape(Vec3 scale, bool forMovingBody) const {
   const PrimitiveMesh& m = GetPrimitiveMesh(mesh);
   const Vec3 k = size * scale;
-  if (forMovingBody) {
-    auto* hull = new btConvexHullShape();
-    for (const Vec3& v : m.vertices) hull->addPoint(ToBt(v * k), false);
-    hull->recalcLocalAabb();
-    return hull;
-  }
-  auto* tri = new btTriangleMesh();
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    tri->addTriangle(ToBt(m.vertices[static_cast<size_t>(m.indices[i])] * k), ToBt(m.vertices[static_cast<size_t>(m.indices[i + 1])] * k),
-                     ToBt(m.vertices[static_cast<size_t>(m.indices[i + 2])] * k));
-  }
-  return new physics::OwnedTriangleMeshShape(tri);
+  if (!forMovingBody && mesh == "box") return new btBoxShape(ToBt(glm::abs(k) * 0.5f));
+  auto* hull = new btConvexHullShape();
+  for (const Vec3& v : m.vertices) hull->addPoint(ToBt(v * k), false);
+  hull->recalcLocalAabb();
+  return hull;
 }
 
 }  // namespace platform

@@ -13,9 +13,10 @@ namespace platform {
 namespace {
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  explicit SweepCallback(std::vector<std::pair<const btCollisionObject*, int>>& found) : hits(found) {}
   const btCollisionObject* self = nullptr;
   bool triggersOnly = true;
-  std::vector<std::pair<const btCollisionObject*, int>> hits;
+  std::vector<std::pair<const btCollisionObject*, int>>& hits;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self) return false;
@@ -35,6 +36,8 @@ void PhysicsWorld::Impl::SweepFastMovers() {
   for (auto& [key, p] : proxies) {
     const bool fastBody = p->body && p->body->continuousCollision();
     if (!fastBody && !p->trigger) continue;
+    // A body whose only colliders are triggers: they sweep on their own.
+    if (p->colliders.empty()) continue;
     const btTransform& now = p->object->getWorldTransform();
     const btVector3 travel = now.getOrigin() - p->lastPosition;
     btVector3 lo, hi;
@@ -42,20 +45,21 @@ void PhysicsWorld::Impl::SweepFastMovers() {
     const float radius = std::max(0.01f, 0.5f * (hi - lo).length());
     if (travel.length() < radius) continue;  // the narrow phase sees anything it could cross
     btSphereShape sphere(radius * 0.5f);
-    SweepCallback cb;
+    sweepHits.clear();
+    SweepCallback cb(sweepHits);
     cb.self = p->object.get();
     // Bullet's own continuous collision stops a fast solid at solids; a trigger sees everything.
     cb.triggersOnly = !p->trigger;
     btTransform from(now.getRotation(), p->lastPosition), to(now.getRotation(), now.getOrigin());
     world->convexSweepTest(&sphere, from, to, cb);
-    for (const auto& [object, child] : cb.hits) {
+    for (const auto& [object, child] : sweepHits) {
       const physics::Proxy* other = physics::ProxyOf(object);
       if (!other) continue;
       if (!filter.needBroadphaseCollision(p->object->getBroadphaseHandle(),
                                           const_cast<btCollisionObject*>(object)->getBroadphaseHandle())) {
         continue;
       }
-      Collider* mine = p->colliders.empty() ? nullptr : p->colliders.front();
+      Collider* mine = p->colliders.front();
       Collider* theirs = other->ColliderAt(child);
       if (!mine || !theirs) continue;
       physics::PairState& s = contacts.Touch(mine, theirs);

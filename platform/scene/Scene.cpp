@@ -147,6 +147,7 @@ void Scene::OnReparented(SceneObject& object, SceneObject* oldParent) {
   if (!oldParent) std::erase(roots_, &object);
   if (!object.parent_) roots_.push_back(&object);
   OnActiveChanged(object);
+  for (const auto& s : systems_) s->OnReparented(object);
 }
 
 void Scene::OnEnabledChanged(Component& c) {

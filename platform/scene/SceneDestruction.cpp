@@ -71,14 +71,20 @@ void Scene::FlushDestroyed() {
   // Destroy hooks may destroy more; keep going until nothing new is queued.
   std::vector<SceneObject*> objects;
   std::vector<Component*> components;
+  // The objects that lose a child or a component: only these are compacted.
+  std::vector<SceneObject*> losers;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     objects.swap(destroyQueue_);
     components.swap(componentDestroyQueue_);
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
-    for (SceneObject* o : objects) RunDestroyHooks(*o);
+    for (SceneObject* o : objects) {
+      RunDestroyHooks(*o);
+      if (o->parent_) losers.push_back(o->parent_);
+    }
     for (Component* c : components) {
       if (!c->gameObject().destroyed_) RunDestroyHooks(*c);
+      losers.push_back(&c->gameObject());
     }
     objects.clear();
     components.clear();
@@ -98,7 +104,9 @@ void Scene::FlushDestroyed() {
   std::erase_if(startQueue_, destroyed);
   std::erase_if(roots_, destroyed);
   std::erase_if(templates_, destroyed);
-  for (auto& o : objects_) {
+  std::sort(losers.begin(), losers.end());
+  losers.erase(std::unique(losers.begin(), losers.end()), losers.end());
+  for (SceneObject* o : losers) {
     if (o->destroyed_) continue;
     std::erase_if(o->children_, destroyed);
     std::erase_if(o->components_, [](const auto& c) { return c->IsDestroyed(); });

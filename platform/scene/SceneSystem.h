@@ -2,11 +2,11 @@
 // animation, widgets, rendering). Components register themselves with their system.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 struct LoadContext;
+class JsonValue;
+class SceneObject;
 
 class SceneSystem {
  public:
@@ -17,10 +17,12 @@ class SceneSystem {
   virtual void AfterUpdate(float /*dt*/) {} // after Update (agents move by the frame time)
   virtual void Animate(float /*dt*/) {}     // after delayed calls and routines
   virtual void Render() {}                  // after LateUpdate
+  virtual void OnReparented(SceneObject& /*object*/) {}  // the object was moved under another parent
 
-  // A top-level section of the scene file this system reads ("renderSettings"...), if any.
+  // A top-level section of the scene file this system reads ("renderSettings"...), if any; it
+  // reads it with ReadValue (FieldTraits.h).
   virtual const char* SectionName() const { return nullptr; }
-  virtual void ReadSection(const nlohmann::json&, LoadContext&) {}
+  virtual void ReadSection(const JsonValue&, LoadContext&) {}
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/scene/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <atomic>
 
+#include "platform/core/MathExtras.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -11,30 +12,60 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+namespace {
+// Versions are never reused, so a parent that was replaced is never taken for the old one.
+std::atomic<uint64_t> g_nextVersion{1};
+}  // namespace
+
+const Transform::World& Transform::Cached() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  const World* up = p ? &p->Cached() : nullptr;
+  World& w = world_;
+  if (w.valid && w.parent == p && (!p || w.parentVersion == p->version_) && w.localPosition == localPosition &&
+      w.localRotation == localRotation && w.localScale == localScale) {
+    return w;
+  }
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1.0f), localScale);
+  w.valid = true;
+  w.localPosition = localPosition;
+  w.localRotation = localRotation;
+  w.localScale = localScale;
+  w.parent = p;
+  w.parentVersion = p ? p->version_ : 0;
+  w.matrix = up ? up->matrix * local : local;
+  w.position = up ? Vec3(up->matrix * Vec4(localPosition, 1.0f)) : localPosition;
+  w.rotation = up ? up->rotation * localRotation : localRotation;
+  w.scale = up ? up->scale * localScale : localScale;
+  w.inverseValid = false;
+  version_ = g_nextVersion.fetch_add(1, std::memory_order_relaxed);
+  return w;
 }
+
+const glm::mat4& Transform::Inverse() const {
+  const World& w = Cached();
+  if (!w.inverseValid) {
+    world_.inverse = glm::inverse(w.matrix);
+    world_.inverseValid = true;
+  }
+  return world_.inverse;
+}
+
+Vec3 Transform::position() const { return Cached().position; }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
-}
+Quat Transform::rotation() const { return Cached().rotation; }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
-}
+Vec3 Transform::lossyScale() const { return Cached().scale; }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   const Vec3 d = target - position();
@@ -49,19 +80,10 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
   SetRotation(r);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  const Transform* p = parent();
-  return p ? p->LocalToWorld() * local : local;
-}
+glm::mat4 Transform::LocalToWorld() const { return Cached().matrix; }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(Cached().matrix * Vec4(local, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(Inverse() * Vec4(world, 1.0f)); }
 
 }  // namespace platform

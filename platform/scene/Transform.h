@@ -1,5 +1,9 @@
-// Position, rotation and scale of a scene object, local to its parent.
+// Position, rotation and scale of a scene object, local to its parent. The world values are
+// cached: they are made again only when this object's local values, its parent or the parent's
+// world values changed since (checked up the chain, without matrix products).
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/Math.h"
 
@@ -45,7 +49,27 @@ class Transform {
   glm::mat4 LocalToWorld() const;
 
  private:
+  // The world values and what they were made from.
+  struct World {
+    bool valid = false;
+    Vec3 localPosition{0.0f};
+    Quat localRotation = Identity();
+    Vec3 localScale{1.0f};
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    glm::mat4 matrix{1.0f};
+    Vec3 position{0.0f};
+    Quat rotation = Identity();
+    Vec3 scale{1.0f};
+    bool inverseValid = false;
+    glm::mat4 inverse{1.0f};
+  };
+  const World& Cached() const;
+  const glm::mat4& Inverse() const;
+
   SceneObject* owner_;
+  mutable World world_;
+  mutable uint64_t version_ = 0;  // new whenever the world values are made again
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include "platform/scene/Scene.h"
 
 #include "support/BotRun.h"
 
@@ -64,6 +67,32 @@ TEST(AutoPlayer, TwentyFightsInARowBuyingWhatTheCoinsAllow) {
   // Coins were spent along the way.
   EXPECT_GT(world.prefs.ReadInt("LevelDamage") + world.prefs.ReadInt("LevelHP") + world.prefs.ReadInt("LevelWarrior"), 3);
   EXPECT_EQ(world.prefs.ReadInt("TutorialEnd"), 1);
+}
+
+// When the warriors win after the hero fell, the lose window shows over the win window: the bot
+// restarts rather than pressing a continue button it cannot reach.
+TEST(AutoPlayer, WithBothEndWindowsShownItRestarts) {
+  TestWorld world;
+  AutoPlayer bot(AutoStyle::Aim, 1);
+  world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+  std::string error;
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  platform::Scene* first = world.engine.scene();
+  bot.BeforeFrame(world.engine);
+  world.Step();
+  for (const char* path : {"/UI/Menu", "/UI/WinWindow", "/UI/LoseWindow"}) {
+    ASSERT_TRUE(first->Find(path)) << path;
+    first->Find(path)->SetActive(std::string(path) != "/UI/Menu");
+  }
+  // A reload brings the menu back and the end windows down.
+  const auto shown = [&](const char* path) { return world.engine.scene()->Find(path)->activeInHierarchy(); };
+  for (int frame = 0; frame < 120 && shown("/UI/LoseWindow"); ++frame) {
+    bot.BeforeFrame(world.engine);
+    world.Step();
+    bot.AfterFrame(world.engine);
+  }
+  EXPECT_FALSE(shown("/UI/LoseWindow"));
+  EXPECT_TRUE(shown("/UI/Menu"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -139,6 +140,46 @@ TEST_F(ShippedScene, TheTutorialWalksThroughAPurchaseTheStartSteeringAndTheFirst
 }
 
 // Same seed, same input: the same fight, to the last bit of every position.
+// Contacts are made only between layers whose contacts some rule of the game reads, or that
+// must hold each other up; warriors among themselves and against body parts never touch.
+TEST_F(ShippedScene, LayersTouchWhereTheRulesReadContactsAndNowhereElse) {
+  Load();
+  const PhysicsWorld* physics = PhysicsWorld::Of(world.scene());
+  ASSERT_NE(physics, nullptr);
+  constexpr int kGround = 0, kBoss = 8, kWarrior = 9, kParts = 10, kHero = 11, kArrow = 12, kMark = 13, kSpell = 14;
+  const struct {
+    int a, b;
+    bool touch;
+    const char* why;
+  } pairs[] = {
+      {kArrow, kBoss, true, "an arrow damages the boss"},
+      {kArrow, kMark, true, "an arrow through a mark doubles its damage"},
+      {kArrow, kGround, true, "an arrow sticks in the ground"},
+      {kWarrior, kBoss, true, "a warrior at the boss attacks"},
+      {kWarrior, kHero, true, "the hero shoves a warrior free"},
+      {kWarrior, kGround, true, "a free warrior stands on the ground"},
+      {kHero, kSpell, true, "a spell hurts the hero, the hero dodges"},
+      {kParts, kGround, true, "a ragdoll falls on the ground"},
+      {kWarrior, kWarrior, false, "no rule reads warriors among themselves"},
+      {kWarrior, kParts, false, "no rule reads warriors against body parts"},
+      {kArrow, kArrow, false, "no rule reads arrows among themselves"},
+  };
+  for (const auto& p : pairs) EXPECT_EQ(physics->LayersCollide(p.a, p.b), p.touch) << p.why;
+}
+
+// The arena is chosen in the first frame; the mesh is built once, after it, with its scenery.
+TEST_F(ShippedScene, TheNavigationMeshIsBuiltOncePerLoadAfterTheArenaIsChosen) {
+  for (int level = 0; level < 4; ++level) {
+    world.prefs.WriteInt("Level", level);
+    Load();
+    world.Step(3);
+    const NavigationSystem* nav = NavigationSystem::Of(world.scene());
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->BuildCount(), 1) << "level " << level;
+    EXPECT_GT(nav->PolygonCount(), 0);
+  }
+}
+
 TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
   auto run = []() {
     TestWorld world;

@@ -92,12 +92,16 @@ TEST_F(Arrow, AMarkAloneRemovesTheArrowHalfASecondAfterTheHit) {
 
 // The shipped arrow, loosed nose first and steeply at 30 m/s high above the arena, keeps its nose
 // on its curving path: its torque turns it with the path, neither lagging nor swinging past it.
-TEST(ShippedArrow, FliesNoseFirstAlongItsCurvingPath) {
-  TestWorld world;
+void LoadShipped(TestWorld& world) {
   world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
   std::string error;
   ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
   world.Step();
+}
+
+TEST(ShippedArrow, FliesNoseFirstAlongItsCurvingPath) {
+  TestWorld world;
+  LoadShipped(world);
   for (const float elevation : {35.0f, 60.0f}) {
     const float e = glm::radians(elevation);
     const Vec3 direction(0.0f, std::sin(e), std::cos(e));
@@ -117,6 +121,35 @@ TEST(ShippedArrow, FliesNoseFirstAlongItsCurvingPath) {
     EXPECT_LT(worst, 3.0f) << "loosed at " << elevation << " degrees";
     world.scene().Destroy(arrow);
   }
+}
+
+// Shot past the arena's edge, an arrow falls until it is below the floor height and goes; shot
+// where gravity cannot bring it down, it goes once its flight lifetime is over.
+TEST(ShippedArrow, OneThatLeavesTheArenaIsRemoved) {
+  TestWorld world;
+  LoadShipped(world);
+  SceneObject& arrow = world.scene().Instantiate(*world.scene().FindTemplate("Arrow"), Vec3(0, 3, 60), Identity());
+  Ref<SceneObject> wide(&arrow);
+  arrow.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 5, 30));
+  const float floorHeight = arrow.GetComponent<ArrowController>()->removeBelowHeight;
+  float lowest = 1e9f;
+  for (int frame = 0; frame < 60 * 15 && wide; ++frame) {
+    lowest = std::min(lowest, wide->transform().position().y);
+    world.Step();
+  }
+  EXPECT_FALSE(wide);
+  EXPECT_LT(lowest, 0.0f);  // it fell past the floor first
+  EXPECT_GT(lowest, floorHeight - 5.0f);
+
+  SceneObject& floating = world.scene().Instantiate(*world.scene().FindTemplate("Arrow"), Vec3(0, 3, 60), Identity());
+  Ref<SceneObject> adrift(&floating);
+  floating.GetComponent<RigidBody>()->SetUseGravity(false);
+  floating.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 0, 1));
+  const float lifetime = floating.GetComponent<ArrowController>()->flightLifetime;
+  world.Step(static_cast<int>(lifetime * 60.0f) - 30);
+  EXPECT_TRUE(adrift);
+  world.Step(60);
+  EXPECT_FALSE(adrift);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "support/EngineWorld.h"
+#include "support/FloorScene.h"
 
 using namespace platform;
 using testing_support::EngineWorld;
@@ -33,24 +34,11 @@ class ContactLog : public Behaviour {
   }
 };
 
-class Physics : public ::testing::Test {
+class Physics : public ::testing::Test, protected testing_support::FloorScene {
  protected:
   void SetUp() override {
     world.registry.Add<ContactLog>("ContactLog");
-    scene = &world.Empty();
-    physics = PhysicsWorld::Of(*scene);
-    SceneObject& floor = Hidden("Floor");
-    floor.layer = 3;
-    floor.transform().localPosition = Vec3(0, -0.5f, 0);
-    floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
-    floor.SetActive(true);
-  }
-
-  // Colliders take their shape when they join the world: configure them on a hidden object.
-  SceneObject& Hidden(const std::string& name, SceneObject* parent = nullptr) {
-    SceneObject& o = scene->CreateObject(name, parent);
-    o.SetActive(false);
-    return o;
+    Build(3);
   }
 
   SceneObject& Ball(const char* name, Vec3 at, float radius = 0.5f) {
@@ -63,9 +51,6 @@ class Physics : public ::testing::Test {
     return o;
   }
 
-  EngineWorld world;
-  Scene* scene = nullptr;
-  PhysicsWorld* physics = nullptr;
 };
 
 TEST_F(Physics, ARestingBodyEntersOnceStaysEveryStepAndNeverFlickers) {

@@ -1,0 +1,112 @@
+#include "BareWorlds.h"
+
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include "platform/navigation/NavigationInternal.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace fight_bench {
+
+struct BareBullet::Parts {
+  explicit Parts(const std::array<uint32_t, platform::kLayerCount>& m) : matrix(m), filter(matrix) {}
+  std::array<uint32_t, platform::kLayerCount> matrix;
+  platform::physics::LayerFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+// The shapes are the engine's own (shared, not copied); each object gets the engine's flags,
+// mass, damping, factors, gravity, velocity and broadphase group, and the engine's proxy as its
+// user pointer so that the same layer filter applies.
+BareBullet::BareBullet(const platform::PhysicsWorld& from) {
+  const platform::PhysicsWorld::Impl& im = from.internals();
+  parts_ = std::make_unique<Parts>(im.matrix);
+  btDiscreteDynamicsWorld& world = parts_->world;
+  world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
+  world.setGravity(im.world->getGravity());
+  world.setForceUpdateAllAabbs(false);
+  const btCollisionObjectArray& all = im.world->getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) {
+    const btCollisionObject* o = all[i];
+    const btBroadphaseProxy* handle = o->getBroadphaseHandle();
+    const int group = handle ? handle->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
+    const int mask = handle ? handle->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
+    btCollisionShape* shape = const_cast<btCollisionShape*>(o->getCollisionShape());
+    if (const btRigidBody* rb = btRigidBody::upcast(o)) {
+      const float mass = rb->getInvMass() > 0.0f ? 1.0f / rb->getInvMass() : 0.0f;
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, rb->getLocalInertia());
+      auto copy = std::make_unique<btRigidBody>(info);
+      copy->setWorldTransform(rb->getWorldTransform());
+      copy->setCollisionFlags(rb->getCollisionFlags());
+      copy->setActivationState(DISABLE_DEACTIVATION);
+      copy->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
+      copy->setLinearFactor(rb->getLinearFactor());
+      copy->setAngularFactor(rb->getAngularFactor());
+      copy->setFlags(rb->getFlags());
+      copy->setLinearVelocity(rb->getLinearVelocity());
+      copy->setAngularVelocity(rb->getAngularVelocity());
+      copy->setCcdMotionThreshold(rb->getCcdMotionThreshold());
+      copy->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
+      copy->setUserPointer(o->getUserPointer());
+      world.addRigidBody(copy.get(), group, mask);
+      copy->setGravity(rb->getGravity());
+      parts_->objects.push_back(std::move(copy));
+    } else {
+      auto copy = std::make_unique<btCollisionObject>();
+      copy->setCollisionShape(shape);
+      copy->setWorldTransform(o->getWorldTransform());
+      copy->setCollisionFlags(o->getCollisionFlags());
+      copy->setActivationState(DISABLE_DEACTIVATION);
+      copy->setUserPointer(o->getUserPointer());
+      world.addCollisionObject(copy.get(), group, mask);
+      parts_->objects.push_back(std::move(copy));
+    }
+  }
+}
+
+BareBullet::~BareBullet() {
+  for (auto& o : parts_->objects) parts_->world.removeCollisionObject(o.get());
+}
+
+void BareBullet::Step(float dt) { parts_->world.stepSimulation(dt, 0, dt); }
+
+int BareBullet::manifolds() const { return parts_->dispatcher.getNumManifolds(); }
+
+struct BareCrowd::Parts {
+  dtCrowd* crowd = nullptr;
+  ~Parts() { dtFreeCrowd(crowd); }
+};
+
+BareCrowd::BareCrowd(const platform::NavigationSystem& from) : parts_(std::make_unique<Parts>()) {
+  const platform::NavigationSystem::Impl& nv = from.internals();
+  dtCrowd* crowd = nv.nav.crowd();
+  if (!crowd || !nv.nav.mesh()) return;
+  parts_->crowd = dtAllocCrowd();
+  parts_->crowd->init(platform::navigation_detail::kMaxAgents, 2.0f, nv.nav.mesh());
+  parts_->crowd->setObstacleAvoidanceParams(0, crowd->getObstacleAvoidanceParams(0));
+  for (int i = 0; i < crowd->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd->getAgent(i);
+    if (!ag->active) continue;
+    const int index = parts_->crowd->addAgent(ag->npos, &ag->params);
+    if (index < 0) continue;
+    ++agents_;
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetRef) {
+      parts_->crowd->requestMoveTarget(index, ag->targetRef, ag->targetPos);
+    }
+  }
+}
+
+BareCrowd::~BareCrowd() = default;
+
+void BareCrowd::Update(float dt) {
+  if (parts_->crowd) parts_->crowd->update(dt, nullptr);
+}
+
+}  // namespace fight_bench

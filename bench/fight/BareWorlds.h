@@ -1,0 +1,40 @@
+// Bare engines rebuilt from a running scene, to set the engine's own work beside: a Bullet world
+// of the same shapes, bodies, layers and poses, and a Detour crowd on the same mesh with the same
+// agents and goals.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class PhysicsWorld;
+class NavigationSystem;
+}  // namespace platform
+
+namespace fight_bench {
+
+class BareBullet {
+ public:
+  explicit BareBullet(const platform::PhysicsWorld& from);
+  ~BareBullet();
+  void Step(float dt);
+  int manifolds() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+class BareCrowd {
+ public:
+  explicit BareCrowd(const platform::NavigationSystem& from);
+  ~BareCrowd();
+  void Update(float dt);
+  int agents() const { return agents_; }
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  int agents_ = 0;
+};
+
+}  // namespace fight_bench

@@ -1,0 +1,15 @@
+// Compiling and linking the renderer's shader programs, in the dialect of the current context.
+#pragma once
+
+#include <string>
+
+#include "platform/render/Gl.h"
+
+namespace platform {
+
+// A linked program from two shader bodies, the fragment body after the given #define lines; 0 with
+// the compiler's or linker's message in error.
+GLuint LinkProgram(const char* vertexBody, const char* fragmentBody, std::string& error,
+                   const char* fragmentDefines = "");
+
+}  // namespace platform

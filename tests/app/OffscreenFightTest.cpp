@@ -1,0 +1,129 @@
+// The shipped fight drawn for real, in an offscreen GL window (Mesa's llvmpipe where there is no
+// display): the picture has something in it, and the boss's shadow darkens the ground under it.
+// Skipped, saying why, where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Window.h"
+#include "game/boss/BossController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/SceneRenderer.h"
+#include "platform/ui/UIRect.h"
+#include "support/TestWorld.h"
+
+// The GL driver keeps some of its allocations until the process ends; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libLLVM\nleak:libgallium\nleak:swrast_dri\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libdrm\n";
+}
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class OffscreenFight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Keeps what the caller chose; without a display SDL draws offscreen.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    window = app::Window::Open("test", kWidth, kHeight, error);
+    if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    gl = GlRenderer::Create(error);
+    ASSERT_TRUE(gl) << error;
+    ASSERT_EQ(window->width(), kWidth);
+    ASSERT_EQ(window->height(), kHeight);
+
+    // The boss alone in the meadow, the fight started: no warriors to stand in its shadow.
+    world.prefs.WriteInt("TutorialEnd", 1);
+    world.prefs.WriteInt("NumberOfBots", 0);
+    world.engine.input().SetScreenSize(kWidth, kHeight);
+    world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+    ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+    world.Step(2);
+    const Vec2 start = world.scene().Find("/UI/Menu/StartButton")->GetComponent<UIRect>()->PixelRect().center();
+    world.engine.input().Push({PointerEvent::Kind::Down, start});
+    world.engine.input().Push({PointerEvent::Kind::Up, start});
+    world.Step(90);
+  }
+
+  // The frame as the window shows it, RGBA rows from the top.
+  std::vector<uint8_t> Draw() {
+    BuildSceneDrawList(world.scene(), gl->font(), kWidth, kHeight, list);
+    gl->Draw(list);
+    return gl->ReadPixels(kWidth, kHeight);
+  }
+
+  // The mean brightness (0..255) of a 9 x 9 patch around a world point seen by the main camera.
+  float BrightnessAt(const std::vector<uint8_t>& pixels, Vec3 world_) {
+    const Vec3 screen = Camera::Main(world.scene())->WorldToScreenPoint(world_);
+    EXPECT_GT(screen.z, 0.0f);
+    const int cx = static_cast<int>(screen.x);
+    const int cy = kHeight - 1 - static_cast<int>(screen.y);  // rows from the top
+    float sum = 0.0f;
+    int n = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y) {
+      for (int x = cx - 4; x <= cx + 4; ++x) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        sum += static_cast<float>(pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3.0f;
+        ++n;
+      }
+    }
+    EXPECT_GT(n, 0) << "the point is off the screen";
+    return n ? sum / static_cast<float>(n) : 0.0f;
+  }
+
+  std::unique_ptr<app::Window> window;
+  std::unique_ptr<GlRenderer> gl;
+  testing_support::TestWorld world;
+  DrawList list;
+};
+
+TEST_F(OffscreenFight, ThePictureHasTheWorldAndTheWidgetsInIt) {
+  const std::vector<uint8_t> pixels = Draw();
+  EXPECT_GT(gl->stats().drawCalls, 2);
+  // Not one flat colour: sky, ground, the boss and the bars give many.
+  std::vector<bool> seen(1 << 15, false);
+  int colours = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const int key = (pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3);
+    if (!seen[static_cast<size_t>(key)]) ++colours;
+    seen[static_cast<size_t>(key)] = true;
+  }
+  EXPECT_GT(colours, 50);
+}
+
+TEST_F(OffscreenFight, TheBossShadowDarkensTheGroundUnderIt) {
+  // The sun behind the boss as the camera sees it, so that the shadow falls towards the camera.
+  const Vec3 boss = world.scene().FindObjectOfType<game::BossController>()->transform().position();
+  const Vec3 eye = Camera::Main(world.scene())->transform().position();
+  Vec3 towardsCamera = eye - boss;
+  towardsCamera.y = 0.0f;
+  towardsCamera = glm::normalize(towardsCamera);
+  auto& settings = RenderSettings::Of(world.scene()).values;
+  settings.sunDirection = towardsCamera * 0.6f + Vec3(0.0f, -1.0f, 0.0f);
+  // Where the sun's ray through the boss's belly meets the ground, and ground beside the boss.
+  const Vec3 belly = boss + Vec3(0.0f, 1.6f, 0.0f);
+  const Vec3 shadowed = belly + settings.sunDirection * (belly.y / -settings.sunDirection.y);
+  const Vec3 side = glm::cross(towardsCamera, kUp);
+  const Vec3 open = shadowed + side * 5.0f;
+
+  settings.shadows = false;
+  const std::vector<uint8_t> unshadowed = Draw();
+  settings.shadows = true;
+  const std::vector<uint8_t> pixels = Draw();
+  EXPECT_LT(BrightnessAt(pixels, shadowed), 0.8f * BrightnessAt(unshadowed, shadowed));
+  // Open ground looks the same either way.
+  EXPECT_NEAR(BrightnessAt(pixels, open), BrightnessAt(unshadowed, open), 3.0f);
+}
+
+}  // namespace
