@@ -10,7 +10,10 @@ JOBS ?= $(shell nproc)
 # CI sets WERROR=ON: a warning fails the build.
 WERROR ?= OFF
 
-.PHONY: play test build build-sanitize build-fuzz fuzz deps bench tidy clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+.PHONY: play test build build-sanitize build-fuzz fuzz deps bench tidy clean web serve test-web
 
 deps:
 	./scripts/install-deps
@@ -50,5 +53,23 @@ bench: build
 	./$(BUILD)/bench/archer-bench
 	./$(BUILD)/bench/archer-fight-bench
 
+# The web build: scripts/web-deps installs emscripten, chromium and the npm packages and builds the
+# libraries for wasm once into ~/.cache/archer-arena-web; the page lands in $(WEB_BUILD)/.
+web:
+	deps="$$(JOBS=$(JOBS) ./scripts/web-deps | tail -1)" && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DARCHER_WEB_DEPS="$$deps" \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" -DARCHER_BENCH=OFF -DARCHER_WERROR=$(WERROR) && \
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 (HOST=0.0.0.0 lets a phone on the same network open it).
+serve:
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(or $(HOST),127.0.0.1)
+
+# The unit tests under node, native and wasm storing the same outcome, then the browser test.
+test-web: web build
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+	./scripts/web-same-outcome $(BUILD) $(WEB_BUILD)
+	node web/browser-test.mjs $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

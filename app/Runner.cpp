@@ -3,7 +3,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -44,24 +43,6 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-// Holds each frame until its deadline. Deadlines follow one another at the game's frame rate from
-// a fixed start, so a sleep that overshoots shortens the next wait instead of slowing every frame;
-// a frame that ran more than a whole period late starts the count again from now.
-class FramePacer {
- public:
-  using Clock = std::chrono::steady_clock;
-
-  void Wait(const platform::GameTime& time) {
-    const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    const Clock::time_point now = Clock::now();
-    deadline_ = deadline_ == Clock::time_point{} || now > deadline_ + period ? now + period : deadline_ + period;
-    std::this_thread::sleep_until(deadline_);
-  }
-
- private:
-  Clock::time_point deadline_{};
-};
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
@@ -91,25 +72,6 @@ void ShowSaveNotice(platform::Scene& scene) {
   label.raycastTarget = false;
 }
 
-// Which frames are written to which files.
-class ScreenshotPlan {
- public:
-  // Without chosen frames, the last one: that of --frames, or the one on screen when the run stops.
-  ScreenshotPlan(std::string pattern, std::vector<int64_t> frames, std::optional<int64_t> frameCount)
-      : pattern_(std::move(pattern)), frames_(std::move(frames)) {
-    if (frames_.empty() && frameCount && *frameCount > 0) frames_.push_back(*frameCount - 1);
-    atEnd_ = !pattern_.empty() && frames_.empty();
-  }
-  bool Due(int64_t frame) const { return !pattern_.empty() && std::binary_search(frames_.begin(), frames_.end(), frame); }
-  bool AtEnd() const { return atEnd_; }
-  std::string File(int64_t frame) const { return ScreenshotFile(pattern_, frame); }
-
- private:
-  std::string pattern_;
-  std::vector<int64_t> frames_;
-  bool atEnd_ = false;
-};
-
 bool WriteScreenshot(platform::GlRenderer& renderer, const Window& window, const std::string& file, std::ostream& err) {
   const auto pixels = renderer.ReadPixels(window.width(), window.height());
   if (stbi_write_png(file.c_str(), window.width(), window.height(), 4, pixels.data(), window.width() * 4)) return true;
@@ -123,8 +85,22 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-int Run(const Options& options, std::ostream& out, std::ostream& err) {
-  InputScript script;
+void FramePacer::Wait(const platform::GameTime& time) {
+  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  const Clock::time_point now = Clock::now();
+  deadline_ = deadline_ == Clock::time_point{} || now > deadline_ + period ? now + period : deadline_ + period;
+  std::this_thread::sleep_until(deadline_);
+}
+
+Session::Session(const Options& options, std::ostream& out, std::ostream& err) : options_(options), out_(out), err_(err) {}
+
+Session::~Session() = default;
+
+std::optional<int> Session::Start() {
+  const Options& options = options_;
+  std::ostream& err = err_;
+  InputScript& script = script_;
   std::string error;
   if (!options.input.empty() && !script.Load(options.input, error)) {
     err << "archer-arena: " << error << "\n";
@@ -132,6 +108,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (const auto code = CheckReplayOptions(options, script, err)) return *code;
   const std::optional<RecordingHeader>& recorded = script.header();
+  recorded_ = recorded.has_value();
   // Known before the run, not after it.
   if (!options.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(ScreenshotFile(options.screenshot, 0)).parent_path();
@@ -142,7 +119,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
-  // A recorded script brings the screen its pixels belong to; asked for another, its taps would miss.
+  // A recorded script brings the screen its pixels belong to.
   const ScreenSize screen = options.size ? *options.size : script.screen() ? *script.screen() : ScreenSize{kScreenWidth, kScreenHeight};
   if (options.size && script.screen() &&
       (script.screen()->width != options.size->width || script.screen()->height != options.size->height)) {
@@ -159,22 +136,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  const std::string prefsPath = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
-  std::unique_ptr<platform::PrefStore> prefs =
-      recorded ? RecordedStore(*recorded) : platform::SqlitePrefStore::Open(prefsPath, error);
-  if (!prefs) {
+  prefsPath_ = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
+  if (recorded) {
+    prefs_ = RecordedStore(*recorded);
+  } else if (auto file = platform::SqlitePrefStore::Open(prefsPath_, error)) {
+    fileStore_ = file.get();
+    prefs_ = std::move(file);
+  }
+  if (!prefs_) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
 
-  platform::Registry registry;
-  platform::RegisterEngineClasses(registry);
-  game::RegisterGameClasses(registry);
+  registry_ = std::make_unique<platform::Registry>();
+  platform::RegisterEngineClasses(*registry_);
+  game::RegisterGameClasses(*registry_);
 
   const uint64_t seed = recorded ? recorded->seed : options.seed.value_or(ClockSeed());
-  const RecordingHeader thisRun = HeaderOfThisRun(options, seed, scenePath, screenWidth, screenHeight, *prefs);
-  const bool differences = recorded && NoteDifferences(*recorded, thisRun, options.input, err);
-  platform::Engine engine(registry, *prefs, seed);
+  const RecordingHeader thisRun = HeaderOfThisRun(options, seed, scenePath, screenWidth, screenHeight, *prefs_);
+  differences_ = recorded && NoteDifferences(*recorded, thisRun, options.input, err);
+  engine_ = std::make_unique<platform::Engine>(*registry_, *prefs_, seed);
+  platform::Engine& engine = *engine_;
   platform::InstallEngineParts(engine);
   engine.input().SetScreenSize(screenWidth, screenHeight);
   engine.SetSceneFiles({scenePath});
@@ -185,106 +167,111 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   engine.StartScene(std::move(scene), 0);
-  std::unique_ptr<InputRecorder> recorder;
-  if (!options.record.empty() && !(recorder = InputRecorder::Open(options.record, thisRun, error))) {
+  if (!options.record.empty() && !(recorder_ = InputRecorder::Open(options.record, thisRun, error))) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<platform::GlRenderer> renderer;
-  std::unique_ptr<platform::SceneRenderer> sceneRenderer;
-  SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
-  FocusPause focusPause;
-  FramePacer pacer;
   if (!options.headless) {
-    window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
-    if (window) renderer = platform::GlRenderer::Create(error);
-    if (!renderer) {
+    window_ = Window::Open("Archer Arena", screenWidth, screenHeight, error);
+    if (window_) renderer_ = platform::GlRenderer::Create(error);
+    if (!renderer_) {
       err << "archer-arena: " << error << " (--headless runs without a window)\n";
       return 1;
     }
-    sceneRenderer = std::make_unique<platform::SceneRenderer>(*renderer);
-    engine.SetRenderer(sceneRenderer.get());
+    sceneRenderer_ = std::make_unique<platform::SceneRenderer>(*renderer_);
+    engine.SetRenderer(sceneRenderer_.get());
     std::string audioError;
     if (auto audio = SdlAudioOutput::Open(audioError)) {
-      sound = audio.get();
+      sound_ = audio.get();
       engine.audio().SetOutput(std::move(audio));
     } else {
       platform::LogWarning("no sound: " + audioError);
     }
   }
 
-  std::unique_ptr<AutoPlayer> bot;
-  if (const auto style = ParseAutoStyle(options.autoplay)) bot = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));
+  if (const auto style = ParseAutoStyle(options.autoplay)) bot_ = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));
 
   g_stop = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  constexpr float kFrame = 1.0f / 60.0f;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  bool savingFailed = false;
-  int code = 0;
+  last_ = Clock::now();
   // A replay plays its recorded frames; a recording cut short, as many as it holds.
-  std::optional<int64_t> frames = options.frames;
-  if (recorded && !frames) frames = script.end() ? script.end()->frames : script.framesCovered();
-  bool inFront = true;  // the window's, or the recording's
-  const ScreenshotPlan shots(options.screenshot, options.screenshotAt, frames);
-  int64_t lastFrame = -1;
-  int64_t frame = 0;
-  for (; !g_stop && (!frames || frame < *frames); ++frame) {
-    float dt = kFrame;
-    if (window) {
-      if (!window->Poll(engine.input())) break;
-      inFront = window->inFront();
-      // Real time, capped so that a stall does not become one huge step.
-      const Clock::time_point now = Clock::now();
-      dt = std::min(static_cast<float>(InputScript::kMaxFrameTime), std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    // A recording brings its own frame times and focus.
-    const FrameInput said = script.Feed(frame, engine);
-    if (recorded) {
-      dt = said.frameTime.value_or(kFrame);
-      if (said.inFront) inFront = *said.inFront;
-    }
-    // In the background the game holds still and keeps quiet.
-    if (focusPause.Update(inFront, engine.time()) && sound) sound->SetPaused(focusPause.paused());
-    if (bot) bot->BeforeFrame(engine);
-    if (recorder) recorder->Frame(frame, engine.input(), dt, inFront);
-    engine.Step(dt);
-    if (bot) bot->AfterFrame(engine);
-    if (prefs->saveFailed()) {
-      if (!savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
-      savingFailed = true;
-      ShowSaveNotice(*engine.scene());
-    }
-    if (window) {
-      // Taken before the swap: the frame just drawn is still in the back buffer.
-      if (shots.Due(frame) && !WriteScreenshot(*renderer, *window, shots.File(frame), err)) code = 1;
-      window->Present();
-      pacer.Wait(engine.time());
-    }
-    lastFrame = frame;
+  frames_ = options.frames;
+  if (recorded && !frames_) frames_ = script.end() ? script.end()->frames : script.framesCovered();
+  shots_ = ScreenshotPlan(options.screenshot, options.screenshotAt, frames_);
+  return std::nullopt;
+}
+
+bool Session::Frame() {
+  if (g_stop || (frames_ && frame_ >= *frames_)) return false;
+  platform::Engine& engine = *engine_;
+  constexpr float kFrame = 1.0f / 60.0f;
+  float dt = kFrame;
+  if (window_) {
+    if (!window_->Poll(engine.input())) return false;
+    inFront_ = window_->inFront();
+    // Real time, capped so that a stall does not become one huge step.
+    const Clock::time_point now = Clock::now();
+    dt = std::min(static_cast<float>(InputScript::kMaxFrameTime), std::chrono::duration<float>(now - last_).count());
+    last_ = now;
   }
-  if (window && shots.AtEnd() && lastFrame >= 0 && !WriteScreenshot(*renderer, *window, shots.File(lastFrame), err)) code = 1;
-  engine.Quit();
-  const uint64_t endState = HashState(*prefs, *engine.scene());
-  if (recorder && !recorder->Finish(frame, endState, error)) {
+  // A recording brings its own frame times and focus.
+  const FrameInput said = script_.Feed(frame_, engine);
+  if (recorded_) {
+    dt = said.frameTime.value_or(kFrame);
+    if (said.inFront) inFront_ = *said.inFront;
+  }
+  // In the background the game holds still and keeps quiet.
+  if (focusPause_.Update(inFront_, engine.time()) && sound_) sound_->SetPaused(focusPause_.paused());
+  if (bot_) bot_->BeforeFrame(engine);
+  if (recorder_) recorder_->Frame(frame_, engine.input(), dt, inFront_);
+  engine.Step(dt);
+  if (bot_) bot_->AfterFrame(engine);
+  if (prefs_->saveFailed()) {
+    if (!savingFailed_) err_ << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";
+    savingFailed_ = true;
+    ShowSaveNotice(*engine.scene());
+  }
+  if (window_) {
+    // Taken before the swap: the frame just drawn is still in the back buffer.
+    if (shots_.Due(frame_) && !WriteScreenshot(*renderer_, *window_, shots_.File(frame_), err_)) screenshotFailed_ = true;
+    window_->Present();
+#ifndef __EMSCRIPTEN__
+    // The browser paces its own frames.
+    pacer_.Wait(engine.time());
+#endif
+  }
+  lastFrame_ = frame_;
+  ++frame_;
+  return true;
+}
+
+int Session::Finish() {
+  const Options& options = options_;
+  std::ostream& err = err_;
+  int code = 0;
+  if (screenshotFailed_) code = 1;
+  if (window_ && shots_.AtEnd() && lastFrame_ >= 0 && !WriteScreenshot(*renderer_, *window_, shots_.File(lastFrame_), err)) code = 1;
+  engine_->Quit();
+  const uint64_t endState = HashState(*prefs_, *engine_->scene());
+  std::string error;
+  if (recorder_ && !recorder_->Finish(frame_, endState, error)) {
     err << "archer-arena: " << error << "\n";
     code = 1;
   }
-  if (recorded && script.end()) code = std::max(code, CompareEnd(*script.end(), frame, endState, differences, options.input, err));
+  if (recorded_ && script_.end()) {
+    code = std::max(code, CompareEnd(*script_.end(), frame_, endState, differences_, options.input, err));
+  }
   // The quit hooks write too.
-  if (prefs->saveFailed() && !savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
-  if (prefs->saveFailed()) code = 1;
+  if (prefs_->saveFailed() && !savingFailed_) err << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";
+  if (prefs_->saveFailed()) code = 1;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 
-  if (bot) {
+  if (bot_) {
     // What the bot saw, one line per fight, for whoever runs it.
-    for (const FightRecord& f : bot->fights()) {
+    for (const FightRecord& f : bot_->fights()) {
       const char* outcome = f.outcome == FightRecord::Outcome::Won ? "won" : f.outcome == FightRecord::Outcome::Lost ? "lost" : "unfinished";
       err << "autoplay: level " << f.level << " " << outcome << " in " << static_cast<int>(f.seconds) << " s; arrows "
           << f.arrowDamage << ", warriors " << f.warriorDamage << " of " << f.bossFullHealth << "; " << f.markHits
@@ -293,10 +280,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (options.dumpPrefs) {
     nlohmann::json dump = nlohmann::json::object();
-    for (const auto& [key, value] : prefs->All()) dump[key] = value;
-    out << dump.dump() << "\n";
+    for (const auto& [key, value] : prefs_->All()) dump[key] = value;
+    out_ << dump.dump() << "\n";
   }
   return code;
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+  Session session(options, out, err);
+  if (const auto failed = session.Start()) return *failed;
+  while (session.Frame()) {
+  }
+  return session.Finish();
 }
 
 }  // namespace app

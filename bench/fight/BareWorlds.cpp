@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
 #include "platform/navigation/NavigationInternal.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -83,12 +86,13 @@ struct BareCrowd::Parts {
 
 BareCrowd::BareCrowd(const platform::NavigationSystem& from) : parts_(std::make_unique<Parts>()) {
   const platform::NavigationSystem::Impl& nv = from.internals();
-  if (!nv.crowd || !nv.mesh) return;
+  dtCrowd* crowd = nv.nav.crowd();
+  if (!crowd || !nv.nav.mesh()) return;
   parts_->crowd = dtAllocCrowd();
-  parts_->crowd->init(platform::navigation_detail::kMaxAgents, 2.0f, nv.mesh);
-  parts_->crowd->setObstacleAvoidanceParams(0, nv.crowd->getObstacleAvoidanceParams(0));
-  for (int i = 0; i < nv.crowd->getAgentCount(); ++i) {
-    const dtCrowdAgent* ag = nv.crowd->getAgent(i);
+  parts_->crowd->init(platform::navigation_detail::kMaxAgents, 2.0f, nv.nav.mesh());
+  parts_->crowd->setObstacleAvoidanceParams(0, crowd->getObstacleAvoidanceParams(0));
+  for (int i = 0; i < crowd->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd->getAgent(i);
     if (!ag->active) continue;
     const int index = parts_->crowd->addAgent(ag->npos, &ag->params);
     if (index < 0) continue;

@@ -15,49 +15,24 @@ NavigationSystem* NavigationSystem::Of(const Scene& scene) { return scene.GetSys
 
 bool NavigationSystem::HasMesh() const {
   BuildIfRequested();
-  return impl_->mesh != nullptr;
+  return impl_->nav.HasMesh();
 }
 
 int NavigationSystem::PolygonCount() const {
   BuildIfRequested();
-  if (!impl_->mesh) return 0;
-  const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh)->getTile(0);
-  return tile && tile->header ? tile->header->polyCount : 0;
+  return impl_->nav.PolygonCount();
 }
 
 int NavigationSystem::BuildCount() const { return impl_->builds; }
 
 bool NavigationSystem::NearestPoint(Vec3 p, Vec3& out) const {
   BuildIfRequested();
-  if (!impl_->query) return false;
-  dtPolyRef ref = 0;
-  float nearest[3];
-  const float pos[3] = {p.x, p.y, p.z};
-  if (dtStatusFailed(impl_->query->findNearestPoly(pos, kSearchExtents, &impl_->filter, &ref, nearest)) || ref == 0) {
-    return false;
-  }
-  out = Vec3(nearest[0], nearest[1], nearest[2]);
-  return true;
+  return impl_->nav.NearestPoint(p, out);
 }
 
 float NavigationSystem::PathLength(Vec3 from, Vec3 to) const {
   BuildIfRequested();
-  Impl& im = *impl_;
-  if (!im.query) return -1.0f;
-  dtPolyRef a = 0, b = 0;
-  float pa[3], pb[3];
-  const float fa[3] = {from.x, from.y, from.z}, fb[3] = {to.x, to.y, to.z};
-  if (dtStatusFailed(im.query->findNearestPoly(fa, kSearchExtents, &im.filter, &a, pa)) || !a) return -1.0f;
-  if (dtStatusFailed(im.query->findNearestPoly(fb, kSearchExtents, &im.filter, &b, pb)) || !b) return -1.0f;
-  dtPolyRef path[256];
-  int n = 0;
-  if (dtStatusFailed(im.query->findPath(a, b, pa, pb, &im.filter, path, &n, 256)) || n == 0) return -1.0f;
-  float straight[256 * 3];
-  int ns = 0;
-  im.query->findStraightPath(pa, pb, path, n, straight, nullptr, nullptr, &ns, 256);
-  float d = 0.0f;
-  for (int i = 1; i < ns; ++i) d += Dist(&straight[(i - 1) * 3], &straight[i * 3]);
-  return d;
+  return impl_->nav.PathLength(from, to);
 }
 
 void NavigationSystem::AddAgent(NavAgent& agent) {
@@ -65,15 +40,13 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
   if (std::find(im.agents.begin(), im.agents.end(), &agent) == im.agents.end()) im.agents.push_back(&agent);
   agent.body_ = agent.GetComponent<RigidBody>();
   // A mesh still to be built takes its agents in when it is.
-  if (!im.crowd || im.buildRequested) return;
+  if (!im.nav.HasMesh() || im.buildRequested) return;
   Vec3 start;
   if (!NearestPoint(agent.transform().position(), start)) {
     LogWarning("navigation agent " + agent.gameObject().Path() + " is not on the navigation mesh");
     return;
   }
-  const float pos[3] = {start.x, start.y, start.z};
-  const dtCrowdAgentParams params = im.ParamsFor(agent);
-  agent.crowdIndex_ = im.crowd->addAgent(pos, &params);
+  agent.crowdIndex_ = im.nav.AddAgent(start, ParamsFor(agent));
   if (agent.crowdIndex_ < 0) {
     LogWarning("the crowd is full; " + agent.gameObject().Path() + " cannot walk");
     return;
@@ -85,7 +58,7 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
 void NavigationSystem::RemoveAgent(NavAgent& agent) {
   Impl& im = *impl_;
   std::erase(im.agents, &agent);
-  if (im.crowd && agent.crowdIndex_ >= 0) im.crowd->removeAgent(agent.crowdIndex_);
+  if (im.nav.HasMesh() && agent.crowdIndex_ >= 0) im.nav.RemoveAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   agent.velocity_ = Vec3(0.0f);
 }
@@ -96,24 +69,22 @@ bool NavigationSystem::PlanAgent(NavAgent& agent, Vec3 target) {
   agent.destination_ = target;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
-  if (!im.crowd || agent.crowdIndex_ < 0) return false;
-  dtPolyRef ref = 0;
-  float nearest[3];
-  const float pos[3] = {target.x, target.y, target.z};
-  if (dtStatusFailed(im.query->findNearestPoly(pos, kSearchExtents, &im.filter, &ref, nearest)) || ref == 0) return false;
-  agent.destination_ = Vec3(nearest[0], nearest[1], nearest[2]);
+  if (!im.nav.HasMesh() || agent.crowdIndex_ < 0) return false;
+  Vec3 nearest;
+  if (!im.nav.NearestPoint(target, nearest)) return false;
+  agent.destination_ = nearest;
   agent.remaining_ = Distance(agent.transform().position(), agent.destination_);
   if (agent.stopped_) return true;
-  return im.crowd->requestMoveTarget(agent.crowdIndex_, ref, nearest);
+  return im.nav.RequestMove(agent.crowdIndex_, nearest);
 }
 
 void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
   BuildIfRequested();
   Impl& im = *impl_;
   agent.stopped_ = stopped;
-  if (!im.crowd || agent.crowdIndex_ < 0) return;
+  if (!im.nav.HasMesh() || agent.crowdIndex_ < 0) return;
   if (stopped) {
-    im.crowd->resetMoveTarget(agent.crowdIndex_);
+    im.nav.ResetMove(agent.crowdIndex_);
     agent.velocity_ = Vec3(0.0f);
   } else if (agent.hasDestination_ && !agent.arrived_) {
     PlanAgent(agent, agent.destination_);
@@ -123,28 +94,19 @@ void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
 void NavigationSystem::AfterUpdate(float dt) {
   BuildIfRequested();
   Impl& im = *impl_;
-  if (!im.crowd || dt <= 0.0f) return;
+  if (!im.nav.HasMesh() || dt <= 0.0f) return;
   // Puts the crowd's agent where its object is (on the mesh below it).
   auto moveToObject = [&im](NavAgent& a) {
     const Vec3 p = a.transform().position();
-    dtPolyRef ref = 0;
-    float nearest[3];
-    const float at[3] = {p.x, p.y, p.z};
-    if (dtStatusSucceed(im.query->findNearestPoly(at, kSearchExtents, &im.filter, &ref, nearest)) && ref) {
-      dtCrowdAgent* ag = im.crowd->getEditableAgent(a.crowdIndex_);
-      dtVcopy(ag->npos, nearest);
-      dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
-      ag->corridor.reset(ref, nearest);
-      a.snappedFrom_ = p;
-      a.snappedTo_ = Vec3(nearest[0], nearest[1], nearest[2]);
-    }
+    Vec3 nearest;
+    if (!im.nav.PlaceAgent(a.crowdIndex_, p, nearest)) return;
+    a.snappedFrom_ = p;
+    a.snappedTo_ = nearest;
   };
   // Whether snapping again would change nothing: the object has not moved, nor has the crowd
   // moved the agent from where it was put.
   auto stillSnapped = [&im](const NavAgent& a) {
-    const dtCrowdAgent* ag = im.crowd->getAgent(a.crowdIndex_);
-    return a.transform().position() == a.snappedFrom_ && Vec3(ag->npos[0], ag->npos[1], ag->npos[2]) == a.snappedTo_ &&
-           ag->vel[0] == 0.0f && ag->vel[1] == 0.0f && ag->vel[2] == 0.0f && ag->corridor.getPathCount() == 1;
+    return a.transform().position() == a.snappedFrom_ && im.nav.StandsWherePlaced(a.crowdIndex_, a.snappedTo_);
   };
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0) continue;
@@ -164,21 +126,18 @@ void NavigationSystem::AfterUpdate(float dt) {
       // An agent with nowhere to go follows its object, which something else may move.
       moveToObject(*a);
     }
-    dtCrowdAgentParams params = im.ParamsFor(*a);
+    CrowdAgentParams params = ParamsFor(*a);
     // A destroyed agent stops at once, before it leaves the crowd at the end of the frame.
     if (a->IsDestroyed() || a->followsBody_) params.maxSpeed = 0.0f;
-    if (std::memcmp(&params, &im.crowd->getAgent(a->crowdIndex_)->params, sizeof params) != 0) {
-      im.crowd->updateAgentParameters(a->crowdIndex_, &params);
-    }
+    im.nav.SetAgentParams(a->crowdIndex_, params);
   }
-  im.crowd->update(dt, nullptr);
+  im.nav.Update(dt);
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_ || a->followsBody_) continue;
-    const dtCrowdAgent* ag = im.crowd->getAgent(a->crowdIndex_);
-    const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
-    a->velocity_ = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+    const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_);
+    a->velocity_ = state.velocity;
     Transform& t = a->transform();
-    t.SetPosition(pos);
+    t.SetPosition(state.position);
     const Vec3 flat(a->velocity_.x, 0.0f, a->velocity_.z);
     if (glm::length(flat) > 0.05f) {
       // Turn towards the walking direction at the agent's angular speed.
@@ -189,12 +148,12 @@ void NavigationSystem::AfterUpdate(float dt) {
       t.SetRotation(angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
     }
     if (a->hasDestination_ && !a->arrived_ && !a->stopped_) {
-      a->remaining_ = im.Remaining(*ag, *a);
+      a->remaining_ = state.remaining;
       const float stopAt = std::max(a->stoppingDistance, 0.05f);
       if (a->remaining_ <= stopAt) {
         a->arrived_ = true;
         if (a->remaining_ <= 0.05f) a->remaining_ = 0.0f;
-        im.crowd->resetMoveTarget(a->crowdIndex_);
+        im.nav.ResetMove(a->crowdIndex_);
       }
     }
   }

@@ -325,7 +325,10 @@ void SqlitePrefStore::WriteInt(std::string_view key, int32_t value) {
   sqlite3_bind_int(upsert_, 2, value);
   const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
-  if (rc == SQLITE_DONE) return;
+  if (rc == SQLITE_DONE) {
+    if (batchDepth_ == 0) ++commits_;
+    return;
+  }
   const std::string what = "\"" + std::string(key) + "\": " + Reason(db_, rc);
   if (batchDepth_ > 0) {
     batchFailed_ = true;
@@ -354,7 +357,9 @@ void SqlitePrefStore::EndBatch() {
     const std::string what = Reason(db_, rc);
     if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
     FailSaving("cannot commit: " + what);
+    return;
   }
+  ++commits_;
 }
 
 std::map<std::string, int32_t> SqlitePrefStore::All() const { return {values_.begin(), values_.end()}; }

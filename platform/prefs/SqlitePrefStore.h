@@ -43,11 +43,15 @@ class SqlitePrefStore : public PrefStore {
   bool saveFailed() const override { return saveFailed_; }
 
   const std::string& path() const { return path_; }
+  // Transactions committed since open: whoever keeps a copy of the file (the browser's storage)
+  // copies it again when this grows.
+  uint64_t commits() const { return commits_; }
+  // Saving stopped for a reason found outside the store (its copy could not be kept); logged once.
+  void FailSaving(const std::string& what);
 
  private:
   SqlitePrefStore(sqlite3* db, sqlite3_stmt* upsert, std::string path,
                   std::map<std::string, int32_t, std::less<>> values);
-  void FailSaving(const std::string& what);
 
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
@@ -58,6 +62,7 @@ class SqlitePrefStore : public PrefStore {
   bool batchFailed_ = false;
   // Once a write is lost nothing more is written, so the file never holds half of the run.
   bool saveFailed_ = false;
+  uint64_t commits_ = 0;
 };
 
 }  // namespace platform

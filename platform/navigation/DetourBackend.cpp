@@ -1,0 +1,345 @@
+// The navigation library linked in: Recast builds the mesh, Detour queries it and walks the crowd.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <cstring>
+#include <queue>
+
+#include "platform/navigation/NavBackend.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace platform::navigation_detail {
+namespace {
+
+constexpr unsigned short kWalkable = 1;  // polygon flag of the reachable arena
+constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
+
+struct RecastParts {
+  rcContext ctx{false};
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  ~RecastParts() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  }
+};
+
+float Dist(const float* a, const float* b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Distance left along the agent's path: through its next corners, then straight on.
+float Remaining(const dtCrowdAgent& ag, Vec3 destination) {
+  const float* pos = ag.npos;
+  if (ag.ncorners == 0) return Dist(pos, &ag.targetPos[0]);
+  float d = Dist(pos, &ag.cornerVerts[0]);
+  for (int i = 1; i < ag.ncorners; ++i) d += Dist(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    const float target[3] = {destination.x, ag.targetPos[1], destination.z};
+    d += Dist(&ag.cornerVerts[(ag.ncorners - 1) * 3], target);
+  }
+  return d;
+}
+
+dtCrowdAgentParams DetourParams(const CrowdAgentParams& a) {
+  dtCrowdAgentParams p{};
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.maxAcceleration;
+  p.maxSpeed = a.maxSpeed;
+  p.collisionQueryRange = a.radius * 12.0f;
+  p.pathOptimizationRange = a.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  // No separation: it would keep agents whose goals lie close together short of them.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  return p;
+}
+
+// Recast's polygon mesh and its detail mesh from the triangles; false when nothing walkable is left.
+bool BuildPolyMesh(const Geometry& g, const NavMeshSettings& s, RecastParts& r, rcConfig& cfg) {
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6.0f * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  const int nverts = static_cast<int>(g.vertices.size() / 3);
+  const int ntris = static_cast<int>(g.triangles.size() / 3);
+  rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  r.solid = rcAllocHeightfield();
+  if (!rcCreateHeightfield(&r.ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+  std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+  rcMarkWalkableTriangles(&r.ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&r.ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *r.solid, cfg.walkableClimb)) {
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&r.ctx, cfg.walkableClimb, *r.solid);
+  rcFilterLedgeSpans(&r.ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+  rcFilterWalkableLowHeightSpans(&r.ctx, cfg.walkableHeight, *r.solid);
+  r.chf = rcAllocCompactHeightfield();
+  if (!rcBuildCompactHeightfield(&r.ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf)) return false;
+  if (!rcErodeWalkableArea(&r.ctx, cfg.walkableRadius, *r.chf)) return false;
+  if (!rcBuildDistanceField(&r.ctx, *r.chf)) return false;
+  if (!rcBuildRegions(&r.ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  r.cset = rcAllocContourSet();
+  if (!rcBuildContours(&r.ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset)) return false;
+  r.pmesh = rcAllocPolyMesh();
+  if (!rcBuildPolyMesh(&r.ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return false;
+  r.dmesh = rcAllocPolyMeshDetail();
+  if (!rcBuildPolyMeshDetail(&r.ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh)) return false;
+  if (r.pmesh->npolys == 0) return false;
+  for (int i = 0; i < r.pmesh->npolys; ++i) {
+    // Detour skips polygons whose flags are 0; every walkable one starts as reachable.
+    r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct NavBackend::State {
+  State() { filter.setIncludeFlags(kWalkable); }
+  ~State() { Free(); }
+  void Free() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+  }
+
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  dtQueryFilter filter;
+
+  bool Nearest(Vec3 p, dtPolyRef& ref, float* nearest) const {
+    const float pos[3] = {p.x, p.y, p.z};
+    ref = 0;
+    return dtStatusSucceed(query->findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) && ref != 0;
+  }
+
+  // Keeps only the largest connected part of the mesh walkable: the tops and insides of
+  // obstacles form islands that no agent could reach.
+  void DropIslands() {
+    const dtNavMesh* nav = mesh;
+    const dtMeshTile* tile = nav->getTile(0);
+    if (!tile || !tile->header) return;
+    const int n = tile->header->polyCount;
+    const dtPolyRef base = nav->getPolyRefBase(tile);
+    std::vector<int> component(static_cast<size_t>(n), -1);
+    std::vector<float> area;
+    for (int start = 0; start < n; ++start) {
+      if (component[static_cast<size_t>(start)] >= 0) continue;
+      const int id = static_cast<int>(area.size());
+      area.push_back(0.0f);
+      std::queue<int> open;
+      open.push(start);
+      component[static_cast<size_t>(start)] = id;
+      while (!open.empty()) {
+        const int i = open.front();
+        open.pop();
+        const dtPoly& p = tile->polys[i];
+        for (int k = 2; k < p.vertCount; ++k) {
+          const float* a = &tile->verts[p.verts[0] * 3];
+          const float* b = &tile->verts[p.verts[k - 1] * 3];
+          const float* c = &tile->verts[p.verts[k] * 3];
+          area.back() += 0.5f * std::fabs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]));
+        }
+        for (unsigned int l = p.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+          unsigned int salt, it, ip;
+          nav->decodePolyId(tile->links[l].ref, salt, it, ip);
+          const int j = static_cast<int>(ip);
+          if (j >= 0 && j < n && component[static_cast<size_t>(j)] < 0) {
+            component[static_cast<size_t>(j)] = id;
+            open.push(j);
+          }
+        }
+      }
+    }
+    int keep = 0;
+    for (size_t c = 1; c < area.size(); ++c) {
+      if (area[c] > area[static_cast<size_t>(keep)]) keep = static_cast<int>(c);
+    }
+    for (int i = 0; i < n; ++i) {
+      mesh->setPolyFlags(base | static_cast<dtPolyRef>(i), component[static_cast<size_t>(i)] == keep ? kWalkable : 0);
+    }
+  }
+};
+
+NavBackend::NavBackend() : state_(std::make_unique<State>()) {}
+NavBackend::~NavBackend() = default;
+
+void NavBackend::Free() { state_->Free(); }
+
+bool NavBackend::HasMesh() const { return state_->mesh != nullptr; }
+
+bool NavBackend::Build(const Geometry& g, const NavMeshSettings& s) {
+  State& st = *state_;
+  st.Free();
+  RecastParts r;
+  rcConfig cfg{};
+  if (!BuildPolyMesh(g, s, r, cfg)) return false;
+  dtNavMeshCreateParams params{};
+  params.verts = r.pmesh->verts;
+  params.vertCount = r.pmesh->nverts;
+  params.polys = r.pmesh->polys;
+  params.polyAreas = r.pmesh->areas;
+  params.polyFlags = r.pmesh->flags;
+  params.polyCount = r.pmesh->npolys;
+  params.nvp = r.pmesh->nvp;
+  params.detailMeshes = r.dmesh->meshes;
+  params.detailVerts = r.dmesh->verts;
+  params.detailVertsCount = r.dmesh->nverts;
+  params.detailTris = r.dmesh->tris;
+  params.detailTriCount = r.dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  std::memcpy(params.bmin, r.pmesh->bmin, sizeof params.bmin);
+  std::memcpy(params.bmax, r.pmesh->bmax, sizeof params.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return false;
+  st.mesh = dtAllocNavMesh();
+  if (dtStatusFailed(st.mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    st.Free();
+    return false;
+  }
+  st.query = dtAllocNavMeshQuery();
+  st.crowd = dtAllocCrowd();
+  if (dtStatusFailed(st.query->init(st.mesh, 4096)) || !st.crowd->init(kMaxAgents, 2.0f, st.mesh)) {
+    st.Free();
+    return false;
+  }
+  // Light obstacle avoidance: enough for warriors converging on one boss.
+  dtObstacleAvoidanceParams avoid = *st.crowd->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 1;
+  st.crowd->setObstacleAvoidanceParams(0, &avoid);
+  st.DropIslands();
+  return true;
+}
+
+int NavBackend::PolygonCount() const {
+  if (!state_->mesh) return 0;
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(state_->mesh)->getTile(0);
+  return tile && tile->header ? tile->header->polyCount : 0;
+}
+
+bool NavBackend::NearestPoint(Vec3 p, Vec3& out) const {
+  if (!state_->query) return false;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (!state_->Nearest(p, ref, nearest)) return false;
+  out = Vec3(nearest[0], nearest[1], nearest[2]);
+  return true;
+}
+
+float NavBackend::PathLength(Vec3 from, Vec3 to) const {
+  const State& st = *state_;
+  if (!st.query) return -1.0f;
+  dtPolyRef a = 0, b = 0;
+  float pa[3], pb[3];
+  if (!st.Nearest(from, a, pa) || !st.Nearest(to, b, pb)) return -1.0f;
+  dtPolyRef path[256];
+  int n = 0;
+  if (dtStatusFailed(st.query->findPath(a, b, pa, pb, &st.filter, path, &n, 256)) || n == 0) return -1.0f;
+  float straight[256 * 3];
+  int ns = 0;
+  st.query->findStraightPath(pa, pb, path, n, straight, nullptr, nullptr, &ns, 256);
+  float d = 0.0f;
+  for (int i = 1; i < ns; ++i) d += Dist(&straight[(i - 1) * 3], &straight[i * 3]);
+  return d;
+}
+
+int NavBackend::AddAgent(Vec3 pos, const CrowdAgentParams& params) {
+  if (!state_->crowd) return -1;
+  const float at[3] = {pos.x, pos.y, pos.z};
+  const dtCrowdAgentParams p = DetourParams(params);
+  return state_->crowd->addAgent(at, &p);
+}
+
+void NavBackend::RemoveAgent(int agent) {
+  if (state_->crowd) state_->crowd->removeAgent(agent);
+}
+
+void NavBackend::SetAgentParams(int agent, const CrowdAgentParams& params) {
+  const dtCrowdAgentParams p = DetourParams(params);
+  if (std::memcmp(&p, &state_->crowd->getAgent(agent)->params, sizeof p) != 0) state_->crowd->updateAgentParameters(agent, &p);
+}
+
+bool NavBackend::RequestMove(int agent, Vec3 target) {
+  State& st = *state_;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (!st.Nearest(target, ref, nearest)) return false;
+  return st.crowd->requestMoveTarget(agent, ref, nearest);
+}
+
+void NavBackend::ResetMove(int agent) { state_->crowd->resetMoveTarget(agent); }
+
+bool NavBackend::PlaceAgent(int agent, Vec3 p, Vec3& placed) {
+  State& st = *state_;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (!st.Nearest(p, ref, nearest)) return false;
+  dtCrowdAgent* ag = st.crowd->getEditableAgent(agent);
+  dtVcopy(ag->npos, nearest);
+  dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+  ag->corridor.reset(ref, nearest);
+  placed = Vec3(nearest[0], nearest[1], nearest[2]);
+  return true;
+}
+
+bool NavBackend::StandsWherePlaced(int agent, Vec3 at) const {
+  const dtCrowdAgent* ag = state_->crowd->getAgent(agent);
+  return Vec3(ag->npos[0], ag->npos[1], ag->npos[2]) == at && ag->vel[0] == 0.0f && ag->vel[1] == 0.0f && ag->vel[2] == 0.0f &&
+         ag->corridor.getPathCount() == 1;
+}
+
+dtCrowd* NavBackend::crowd() const { return state_->crowd; }
+
+dtNavMesh* NavBackend::mesh() const { return state_->mesh; }
+
+void NavBackend::Update(float dt) { state_->crowd->update(dt, nullptr); }
+
+CrowdAgentState NavBackend::Agent(int agent, Vec3 destination) const {
+  const dtCrowdAgent& ag = *state_->crowd->getAgent(agent);
+  const float* pos = ag.npos;
+  CrowdAgentState out{Vec3(pos[0], pos[1], pos[2]), Vec3(ag.vel[0], ag.vel[1], ag.vel[2]), 0.0f};
+  out.remaining = Remaining(ag, destination);
+  return out;
+}
+
+}  // namespace platform::navigation_detail

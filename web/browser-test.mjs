@@ -1,0 +1,121 @@
+// The browser test: headless Chromium (software WebGL2) opens the built page as a 360x640 phone at
+// pixel ratio 2 with touch, and plays through the DevTools protocol's touches as a player would:
+// the tutorial (buy, FIGHT, steer, shoot), then a fight in which arrows lower the boss's bar;
+// after a reload the stored progress is still there. Screenshots go to ARCHER_SHOTS (default:
+// BUILD/shots). Prints "N passed, N failed"; exit 1 when any check failed.
+// Usage: node web/browser-test.mjs BUILD_FOLDER
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { VIEW, launch, openGame, sleep } from './browser-game.mjs';
+import { startServer } from './serve.mjs';
+
+const folder = process.argv[2] || 'build-web';
+const shots = process.env.ARCHER_SHOTS || path.join(folder, 'shots');
+mkdirSync(shots, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+async function main() {
+  const server = await startServer(folder, 0, '127.0.0.1');
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'archer-arena-chromium-'));
+  const browser = await launch(profile);
+  try {
+    const { page, game, firstFrameMs } = await openGame(browser, url);
+    check('the page has a WebGL2 context', await page.evaluate(() => window.archerArena.webgl2 === true));
+    const before = await game.frames();
+    await sleep(2000);
+    const fps = ((await game.frames()) - before) / 2;
+    check('frames keep coming', fps > 0, `${fps} frames a second; first frame ${firstFrameMs} ms after the page was asked for`);
+    const first = await game.probe();
+    check('the canvas is drawn at the pixel ratio', first.screen[0] === 720 && first.screen[1] === 1280, first.screen.join('x'));
+    await page.screenshot({ path: path.join(shots, 'menu.png') });
+
+    // The tutorial: one purchase, FIGHT, steer when asked, shoot.
+    const coins = first.prefs.Coins;
+    await game.tapWidget('/UI/Menu/Shop/Damage');
+    const bought = await game.waitFor('the purchase', (p) => p.prefs.LevelDamage > first.prefs.LevelDamage).catch(() => null);
+    check('a tap on the shop buys the upgrade', bought !== null, bought ? `coins ${coins} -> ${bought.prefs.Coins}` : '');
+    await game.tapWidget('/UI/Menu/StartButton');
+    const fighting = await game.waitFor('the fight', (p) => !p.widgets['/UI/Menu']).catch(() => null);
+    check('FIGHT starts the fight', fighting !== null);
+    const asked = await game.waitFor('the steering step', (p) => p.tutorialSteer && p.timeScale === 0, 30000).catch(() => null);
+    if (check('the tutorial asks to steer', asked !== null)) {
+      await page.screenshot({ path: path.join(shots, 'tutorial-steer.png') });
+      // On the joystick's place, as the tutorial's hand shows.
+      await game.drag({ x: 180, y: 470 }, 80, 0, 20);
+      const steered = await game.waitFor('the steering step done', (p) => !p.tutorialSteer).catch(() => null);
+      check('steering with a finger goes on with the tutorial', steered !== null);
+    }
+    // Steering and shooting at once: the first finger steers, the second shoots.
+    const p = await game.probe();
+    if (p.boss) {
+      const aim = await game.toPage(p.boss[0], p.boss[1]);
+      await game.touch('touchStart', [{ x: 180, y: 540, id: 90 }]);
+      await game.waitFrames(2);
+      await game.touch('touchStart', [{ x: 180, y: 540, id: 90 }, { x: aim.x, y: aim.y, id: 91 }]);
+      await game.waitFrames(3);
+      await game.touch('touchEnd', [{ x: 180, y: 540, id: 90 }]);
+      await game.touch('touchEnd', []);
+      await game.waitFrames(3);
+    }
+    const startBar = (await game.probe()).bossBar;
+    const lowest = await game.shootBoss(startBar - 0.05, 90000);
+    await page.screenshot({ path: path.join(shots, 'fight.png') });
+    check("arrows lower the boss's bar", lowest < startBar, `${startBar} -> ${lowest}`);
+
+    // A hidden page holds the game still; shown again it goes on.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const running = (await game.probe()).timeScale;
+    await setHidden(true);
+    const held = await game.waitFor('the pause', (q) => q.timeScale === 0, 20000).catch(() => null);
+    await setHidden(false);
+    const resumed = await game.waitFor('the game going on', (q) => q.timeScale === running, 20000).catch(() => null);
+    check('a hidden page pauses the game and showing it resumes', held !== null && resumed !== null, `time scale ${running}`);
+
+    // The stored progress survives a reload.
+    const stored = (await game.probe()).prefs;
+    await sleep(500);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.archerArena && window.archerArena.frames > 0, { timeout: 60000 });
+    const after = (await game.probe()).prefs;
+    check('the stored progress is there after a reload', after.LevelDamage === stored.LevelDamage && after.Coins === stored.Coins,
+      `LevelDamage ${after.LevelDamage}, Coins ${after.Coins}`);
+    await page.screenshot({ path: path.join(shots, 'after-reload.png') });
+    await page.close();
+
+    // Without WebGL2 the page says so instead of staying blank.
+    const bare = await launch(mkdtempSync(path.join(os.tmpdir(), 'archer-arena-chromium-')), ['--disable-webgl2']);
+    try {
+      const plain = await bare.newPage();
+      await plain.setViewport(VIEW);
+      await plain.goto(url, { waitUntil: 'load' });
+      const text = await plain.evaluate(() => document.getElementById('message').textContent);
+      check('without WebGL2 the page says what is missing', /WebGL 2/.test(text), text.slice(0, 60));
+      await plain.screenshot({ path: path.join(shots, 'no-webgl2.png') });
+    } finally {
+      await bare.close();
+    }
+  } catch (e) {
+    check('the browser test ran to its end', false, e.message);
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+await main();

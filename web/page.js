@@ -1,0 +1,58 @@
+// The page around the game: checks for WebGL2, keeps the browser's own gestures (scrolling,
+// zooming, selection, the long-press menu) off the canvas, and starts the game's module with its
+// preference folder kept in IndexedDB. Sound starts on the first touch (SDL resumes the audio
+// context then); SDL pauses the game while the page is hidden.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var message = document.getElementById('message');
+
+  function show(text) {
+    canvas.style.display = 'none';
+    message.textContent = text;
+    message.style.display = 'flex';
+  }
+
+  var probe = document.createElement('canvas').getContext('webgl2');
+  if (!probe) {
+    show('Archer Arena needs WebGL 2, which this browser does not offer (or has turned off). ' +
+         'Please open the page in an up-to-date browser with hardware acceleration on.');
+    window.archerArena = { webgl2: false };
+    return;
+  }
+
+  var stop = function (e) { e.preventDefault(); };
+  ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, stop, { passive: false });
+  });
+  // No scrolling or pinch-zoom: every finger belongs to the game.
+  document.addEventListener('touchmove', stop, { passive: false });
+
+  // What the browser test and a curious player can read.
+  var state = window.archerArena = { webgl2: true, frames: 0, started: 0, firstFrame: 0, exitCode: null, log: [] };
+  function countFrames(now) {
+    if (state.started) {
+      if (!state.firstFrame && state.frames > 0) state.firstFrame = now;
+    }
+    requestAnimationFrame(countFrames);
+  }
+  requestAnimationFrame(countFrames);
+
+  window.Module = {
+    canvas: canvas,
+    arguments: ['--prefs', '/prefs/prefs.sqlite3'],
+    storageFolder: '/prefs',
+    print: function (text) { console.log(text); state.log.push(text); },
+    printErr: function (text) { console.warn(text); state.log.push(text); },
+    onRuntimeInitialized: function () { state.started = performance.now(); },
+    onGameExit: function (code) { state.exitCode = code; },
+    onAbort: function (what) { show('Archer Arena stopped: ' + what); },
+  };
+  // Frames the game drew (each main-loop run draws one).
+  window.Module.preMainLoop = function () { state.frames++; };
+
+  var script = document.createElement('script');
+  script.src = 'archer-arena.js';
+  script.onerror = function () { show('Archer Arena could not be loaded. Please reload the page.'); };
+  document.body.appendChild(script);
+})();
