@@ -17,4 +17,6 @@ globalThis.archerModule = {
     m.FS.writeFile(input.at, input.text);
   }],
 };
-createRequire(import.meta.url)(path.resolve(folder, 'archer-arena.js'));
+// The program finds its packed files beside it.
+process.chdir(path.resolve(folder));
+createRequire(import.meta.url)(path.resolve('archer-arena.js'));
