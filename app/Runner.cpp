@@ -127,12 +127,22 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
+  // The sound comes first, so that what the scene plays on waking is heard.
+  SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
+  if (!options.headless) {
+    std::string audioError;
+    if (auto audio = SdlAudioOutput::Open(audioError)) {
+      sound = audio.get();
+      engine.audio().SetOutput(std::move(audio));
+    } else {
+      platform::LogWarning("no sound: " + audioError);
+    }
+  }
   engine.StartScene(std::move(scene), 0);
 
   std::unique_ptr<Window> window;
   std::unique_ptr<platform::GlRenderer> renderer;
   std::unique_ptr<platform::SceneRenderer> sceneRenderer;
-  SdlAudioOutput* sound = nullptr;  // owned by the engine's audio
   FocusPause focusPause;
   if (!options.headless) {
     window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
@@ -143,13 +153,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     sceneRenderer = std::make_unique<platform::SceneRenderer>(*renderer);
     engine.SetRenderer(sceneRenderer.get());
-    std::string audioError;
-    if (auto audio = SdlAudioOutput::Open(audioError)) {
-      sound = audio.get();
-      engine.audio().SetOutput(std::move(audio));
-    } else {
-      platform::LogWarning("no sound: " + audioError);
-    }
   }
 
   std::unique_ptr<AutoPlayer> bot;
