@@ -43,6 +43,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->check(CLI::Range(int64_t{0}, kMaxFrames));
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file (with the window)");
+  cli.add_option("--sound-log", options.soundLog,
+                 "Write a line for each sound started: its first frame in the audio output (48 kHz) and its name (with the window)");
   cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")
       ->check(CLI::IsMember({"aim", "careless"}));
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
@@ -50,6 +52,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     cli.parse(argc, argv);
     if (!options.screenshot.empty() && options.headless) {
       throw CLI::ValidationError("--screenshot", "needs the window: it cannot go with --headless");
+    }
+    if (!options.soundLog.empty() && options.headless) {
+      throw CLI::ValidationError("--sound-log", "needs the window's sound: it cannot go with --headless");
     }
   } catch (const CLI::CallForHelp&) {
     out << cli.help();

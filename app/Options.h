@@ -25,6 +25,7 @@ struct Options {
   std::string input;            // empty: no input script
   std::string autoplay;         // empty: a person plays; else the bot's style (aim, careless)
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
+  std::string soundLog;         // empty: none; else a line for each sound started (window only)
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:

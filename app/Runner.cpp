@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -96,6 +97,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
+  std::ofstream soundLog;
+  if (!options.soundLog.empty()) {
+    soundLog.open(options.soundLog, std::ios::trunc);
+    if (!soundLog) {
+      err << "archer-arena: cannot write the sound log " << options.soundLog << "\n";
+      return 1;
+    }
+  }
   // A recorded script brings the screen its pixels belong to.
   const int screenWidth = script.screen() ? script.screen()->width : kScreenWidth;
   const int screenHeight = script.screen() ? script.screen()->height : kScreenHeight;
@@ -133,6 +142,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::string audioError;
     if (auto audio = SdlAudioOutput::Open(audioError)) {
       sound = audio.get();
+      if (soundLog.is_open()) {
+        sound->onStart = [&soundLog](const platform::AudioClip& clip, uint64_t frame) { soundLog << frame << ' ' << clip.name << '\n'; };
+      }
       engine.audio().SetOutput(std::move(audio));
     } else {
       platform::LogWarning("no sound: " + audioError);

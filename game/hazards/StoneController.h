@@ -12,11 +12,16 @@ class StoneController : public Spell {
   platform::Ref<platform::MeshCollider> _meshCollider;
   platform::Ref<platform::RigidBody> _rigidbody;
   bool isGiveDamage = false;  // a stone hurts once; it keeps its collider so that it lands
+  bool landed = false;        // it thuds on its first touch
 
   StoneController() : Spell(5.0f) {}
   static void Describe(platform::ClassBuilder<StoneController>& c);
 
-  void OnCollisionEnter(const platform::Contact& c) override { GiveDamage(c); }
+  void OnCollisionEnter(const platform::Contact& c) override {
+    if (!landed) PlayImpact();
+    landed = true;
+    GiveDamage(c);
+  }
 
   void Initialization() override;
   void DisableCollider();

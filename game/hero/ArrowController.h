@@ -2,6 +2,7 @@
 // through a weak-point mark), sticks into what it hit and removes itself after a delay.
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
@@ -17,6 +18,9 @@ class ArrowController : public platform::Behaviour {
   int delayToDestroy = 3;  // seconds a stuck arrow stays
   int layerMaskToDamage = 0;
   int layerMaskMark = 0;
+  platform::Ref<platform::AudioClip> hitBossSound;
+  platform::Ref<platform::AudioClip> hitMarkSound;
+  platform::Ref<platform::AudioClip> hitGroundSound;
   float velocityMultiplier = 1.0f;
   platform::Ref<platform::RigidBody> _rigidbody;
   platform::Ref<platform::MeshCollider> _meshCollider;
@@ -29,7 +33,10 @@ class ArrowController : public platform::Behaviour {
     c.Field("delayToDestroy", &ArrowController::delayToDestroy)
         .Field("layerMaskToDamage", &ArrowController::layerMaskToDamage)
         .Field("layerMaskMark", &ArrowController::layerMaskMark)
-        .Field("velocityMultiplier", &ArrowController::velocityMultiplier);
+        .Field("velocityMultiplier", &ArrowController::velocityMultiplier)
+        .Field("hitBossSound", &ArrowController::hitBossSound)
+        .Field("hitMarkSound", &ArrowController::hitMarkSound)
+        .Field("hitGroundSound", &ArrowController::hitGroundSound);
   }
 
   void Start() override {

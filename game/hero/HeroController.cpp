@@ -6,6 +6,7 @@
 #include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
 #include "game/hero/HeroMovement.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
@@ -28,6 +29,7 @@ void HeroController::Describe(platform::ClassBuilder<HeroController>& c) {
       .Field("multiplierDirection", &HeroController::multiplierDirection)
       .Field("ragdoll", &HeroController::ragdoll)
       .Field("_tutorialController", &HeroController::_tutorialController)
+      .Field("hurtSound", &HeroController::hurtSound)
       .Operation("GetDamage", &HeroController::GetDamage)
       .Operation("IncreaseHp", &HeroController::IncreaseHp)
       .Operation("Win", &HeroController::Win)
@@ -166,6 +168,7 @@ void HeroController::GetDamage(int damage) {
   }
   if (DamageTextHeroController* numbers = _damageTextHeroController.get()) numbers->SpawnObject(damage);
   healthPointHero -= damage;
+  engine().audio().PlayOneShot(hurtSound.get());
   StartRoutine(DecreaseSliderCoroutine());
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/Ragdoll.h"
+#include "platform/audio/Audio.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void BotController::Describe(platform::ClassBuilder<BotController>& c) {
       .Field("_skinnedMeshRenderer", &BotController::_skinnedMeshRenderer)
       .Field("impulsePower", &BotController::impulsePower)
       .Field("ragdoll", &BotController::ragdoll)
+      .Field("strikeSound", &BotController::strikeSound)
+      .Field("downSound", &BotController::downSound)
       .Operation("SwitchAnimation", &BotController::SwitchAnimation)
       .Operation("StartAttack", &BotController::StartAttack)
       .Operation("EndAttack", &BotController::EndAttack)
@@ -51,6 +54,7 @@ void BotController::SwitchAnimation(std::string nameAnimation) {
 }
 
 void BotController::StartAttack() {
+  engine().audio().PlayOneShot(strikeSound.get());
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
 }
 
@@ -86,6 +90,7 @@ void BotController::Death() {
   const platform::Vec3 toBoss =
       boss ? platform::Normalize(boss->transform().position() - transform().position()) : platform::Vec3(0.0f);
   RagdollOn(-toBoss);
+  engine().audio().PlayOneShot(downSound.get());
   if (boss) boss->DeathBot();
   StopAllRoutines();
   if (platform::SkinnedMeshRenderer* body = _skinnedMeshRenderer.get()) body->material = materialDead;

@@ -43,6 +43,8 @@ class Mixer {
   void Render(float* out, int frames);
 
   int voiceCount() const { return static_cast<int>(voices_.size()); }
+  // Frames rendered so far: where a sound started now begins.
+  uint64_t clock() const { return clock_; }
   bool IsPlaying(VoiceId id) const;
 
  private:

@@ -15,9 +15,16 @@ std::shared_ptr<const SampleBuffer> MixingOutput::Samples(const AudioClip& clip)
 
 VoiceId MixingOutput::Play(const AudioClip& clip, float volume, bool loop) {
   Mixer::Sound sound{Samples(clip), std::clamp(volume, 0.0f, 1.0f), loop, clip.maxVoices, clip.cooldown};
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (paused_) return 0;
-  return mixer_.Play(std::move(sound));
+  VoiceId voice = 0;
+  uint64_t frame = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (paused_) return 0;
+    voice = mixer_.Play(std::move(sound));
+    frame = mixer_.clock();
+  }
+  if (voice && onStart) onStart(clip, frame);
+  return voice;
 }
 
 void MixingOutput::Stop(VoiceId voice) {

@@ -3,6 +3,8 @@
 // scene load that describes it alike, so a reload neither stalls nor frees samples mid-sound.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,10 @@ class MixingOutput : public AudioOutput {
   void Prepare(const AudioClip& clip) override { Samples(clip); }
   // Silences the output (what plays holds its place) and drops sounds started meanwhile.
   void SetPaused(bool paused);
+
+  // Called on the game's thread for each sound that starts, with the frame of the output it
+  // starts at (a record of what played, for listening to a run by analysis).
+  std::function<void(const AudioClip&, uint64_t frame)> onStart;
 
   // Writes frames stereo frames; silence while paused. Safe on another thread.
   void Render(float* out, int frames);

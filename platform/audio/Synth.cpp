@@ -77,15 +77,18 @@ class Filter {
 
   Filter(Mode mode, float resonance) : mode_(mode), k_(2.0f - 2.0f * resonance) {}
 
-  float Process(float in, float cutoff) {
-    if (mode_ == Mode::kNone) return in;
+  void SetCutoff(float cutoff) {
     const float g = std::tan(kPi * std::clamp(cutoff, 20.0f, 0.45f * kRate) / kRate);
-    const float a1 = 1.0f / (1.0f + g * (g + k_));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
+    a1_ = 1.0f / (1.0f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
+
+  float Process(float in) {
+    if (mode_ == Mode::kNone) return in;
     const float v3 = in - ic2_;
-    const float band = a1 * ic1_ + a2 * v3;
-    const float low = ic2_ + a2 * ic1_ + a3 * v3;
+    const float band = a1_ * ic1_ + a2_ * v3;
+    const float low = ic2_ + a2_ * ic1_ + a3_ * v3;
     ic1_ = 2.0f * band - ic1_;
     ic2_ = 2.0f * low - ic2_;
     if (mode_ == Mode::kLowpass) return low;
@@ -97,6 +100,7 @@ class Filter {
  private:
   Mode mode_;
   float k_;
+  float a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
   float ic1_ = 0.0f, ic2_ = 0.0f;
 };
 
@@ -108,10 +112,18 @@ void AddNote(const SynthLayer& l, float frequency, int start, bool fold, Random&
   const int total = static_cast<int>(out.size() / 2);
   const Shape shape = ShapeOf(l.wave);
   Filter filter(Filter::ModeOf(l.filter), l.resonance);
-  const float cutoffEnd = l.cutoffEnd > 0.0f ? l.cutoffEnd : l.cutoff;
   const float left = l.volume * std::min(1.0f, 1.0f - l.pan);
   const float right = l.volume * std::min(1.0f, 1.0f + l.pan);
   const int frames = NoteFrames(l);
+  // Pitch and cutoff slide by a constant ratio per frame; the filter takes a new cutoff every
+  // few frames, which the ear cannot tell from every frame.
+  constexpr int kCutoffEvery = 16;
+  const float pitchStep = std::exp2(l.sweep / 12.0f / static_cast<float>(frames));
+  const float cutoffEnd = l.cutoffEnd > 0.0f ? l.cutoffEnd : l.cutoff;
+  const float cutoffStep = std::pow(cutoffEnd / l.cutoff, static_cast<float>(kCutoffEvery) / static_cast<float>(frames));
+  float hz = frequency;
+  float cutoff = l.cutoff;
+  filter.SetCutoff(cutoff);
   float phase = 0.0f;
   for (int i = 0; i < frames; ++i) {
     int at = start + i;
@@ -119,17 +131,19 @@ void AddNote(const SynthLayer& l, float frequency, int start, bool fold, Random&
       if (!fold) break;
       at %= total;
     }
-    const float t = static_cast<float>(i) / kRate;
-    const float through = t / l.length;
-    const float hz = frequency * std::exp2(l.sweep * through / 12.0f);
+    if (i % kCutoffEvery == 0 && cutoffStep != 1.0f) {
+      cutoff *= cutoffStep;
+      filter.SetCutoff(cutoff);
+    }
     const float dt = std::min(0.5f, hz / kRate);
     float s = Oscillator(shape, phase, dt, l.duty, noise);
     if (l.noise > 0.0f) s = s * (1.0f - l.noise) + noise.Range(-1.0f, 1.0f) * l.noise;
-    s = filter.Process(s, l.cutoff * std::pow(cutoffEnd / l.cutoff, through)) * Envelope(l, t);
+    s = filter.Process(s) * Envelope(l, static_cast<float>(i) / kRate);
     out[static_cast<size_t>(at) * 2] += s * left;
     out[static_cast<size_t>(at) * 2 + 1] += s * right;
     phase += dt;
     if (phase >= 1.0f) phase -= 1.0f;
+    hz *= pitchStep;
   }
 }
 
