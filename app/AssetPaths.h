@@ -7,5 +7,7 @@ namespace app {
 
 // The shipped scene file, or an empty string when none is found.
 std::string FindShippedScene();
+// The balance report's plotting script (scripts/balance-report), or an empty string.
+std::string FindReportScript();
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
 
 #include "game/boss/BossController.h"
 #include "game/camera/DamageTextBossController.h"
@@ -32,9 +35,29 @@ constexpr const char* kShopButtons[] = {"/UI/Menu/Shop/Damage", "/UI/Menu/Shop/H
 constexpr const char* kContinueButton = "/UI/WinWindow/ContinueButton";
 constexpr const char* kRestartButton = "/UI/LoseWindow/RestartButton";
 
-bool Shown(const platform::Scene& scene, const char* path) {
-  const platform::SceneObject* o = scene.Find(path);
+bool Shown(const platform::Ref<platform::SceneObject>& window) {
+  const platform::SceneObject* o = window.get();
   return o && o->activeInHierarchy();
+}
+
+// The single active instance of T, as Scene::FindObjectOfType finds it, from the one seen before
+// while it is still there and shown.
+template <class T>
+T* Single(platform::Scene& scene, platform::Ref<T>& seen) {
+  T* t = seen.get();
+  if (t && !t->IsDestroyed() && t->gameObject().activeInHierarchy()) return t;
+  t = scene.FindObjectOfType<T>();
+  seen = t;
+  return t;
+}
+
+// The warriors seen at the start of the fight that are still there and shown.
+template <class F>
+void ForEachWarrior(const std::vector<platform::Ref<game::BotController>>& warriors, F f) {
+  for (const auto& ref : warriors) {
+    const game::BotController* w = ref.get();
+    if (w && !w->IsDestroyed() && w->gameObject().activeInHierarchy()) f(*w);
+  }
 }
 
 // The shown parts of the boss's body: the objects under it that carry a sphere collider.
@@ -50,6 +73,28 @@ std::optional<AutoStyle> ParseAutoStyle(const std::string& name) {
   if (name == "aim") return AutoStyle::Aim;
   if (name == "careless") return AutoStyle::Careless;
   return std::nullopt;
+}
+
+namespace {
+
+constexpr std::pair<ShopPolicy, const char*> kPolicyNames[] = {
+    {ShopPolicy::InTurn, "in-turn"}, {ShopPolicy::Balanced, "balanced"}, {ShopPolicy::Damage, "damage"},
+    {ShopPolicy::Health, "health"},  {ShopPolicy::Warriors, "warriors"}, {ShopPolicy::None, "none"}};
+
+}  // namespace
+
+std::optional<ShopPolicy> ParseShopPolicy(const std::string& name) {
+  for (const auto& [policy, text] : kPolicyNames) {
+    if (name == text) return policy;
+  }
+  return std::nullopt;
+}
+
+const char* ShopPolicyName(ShopPolicy policy) {
+  for (const auto& [p, text] : kPolicyNames) {
+    if (p == policy) return text;
+  }
+  return "";
 }
 
 AutoPlayer::AutoPlayer(AutoStyle style, uint64_t seed) : style_(style), random_(seed ^ 0x5eedb07ull) {}
@@ -88,6 +133,7 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
     // A reload: whatever the finger held is gone with the old scene's widgets.
     if (inFight_ && !fightOver_) fights_.push_back(current_);
     watched_ = scene;
+    See(*scene);
     inFight_ = false;
     fightOver_ = false;
     hand_ = Hand::Up;
@@ -105,15 +151,40 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
     return;
   }
   if (frame_ < waitUntil_) return;
-  if (Shown(*scene, "/UI/Menu")) {
+  if (Shown(seen_.menu)) {
     PlayMenu(engine, *scene);
-  } else if (Shown(*scene, "/UI/WinWindow")) {
+  } else if (Shown(seen_.winWindow)) {
     if (Click(engine, *scene, kContinueButton)) waitUntil_ = frame_ + 30;
-  } else if (Shown(*scene, "/UI/LoseWindow")) {
+  } else if (Shown(seen_.loseWindow)) {
     if (Click(engine, *scene, kRestartButton)) waitUntil_ = frame_ + 30;
   } else {
     PlayFight(engine, *scene);
   }
+}
+
+const char* AutoPlayer::NextPurchase(const platform::Engine& engine, bool tutorial) const {
+  // The tutorial asks for the damage upgrade, whatever the policy.
+  if (tutorial) return kShopButtons[0];
+  const auto bought = [&](const char* key) { return engine.prefs().ReadInt(key); };
+  const bool warriorsFull = bought(game::keys::kNumberOfBots) >= game::LevelingHero::kWarriorCap;
+  switch (shopPolicy) {
+    case ShopPolicy::InTurn: return kShopButtons[menuClicks_ % 3];
+    case ShopPolicy::Damage: return kShopButtons[0];
+    case ShopPolicy::Health: return kShopButtons[1];
+    case ShopPolicy::Warriors: return warriorsFull ? nullptr : kShopButtons[2];
+    case ShopPolicy::None: return nullptr;
+    case ShopPolicy::Balanced: break;
+  }
+  const int levels[] = {bought(game::keys::kLevelDamage), bought(game::keys::kLevelHP),
+                        warriorsFull ? INT32_MAX : bought(game::keys::kLevelWarrior)};
+  return kShopButtons[std::min_element(std::begin(levels), std::end(levels)) - std::begin(levels)];
+}
+
+void AutoPlayer::See(platform::Scene& scene) {
+  seen_ = Seen{};
+  seen_.menu = scene.Find("/UI/Menu");
+  seen_.winWindow = scene.Find("/UI/WinWindow");
+  seen_.loseWindow = scene.Find("/UI/LoseWindow");
 }
 
 void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
@@ -121,8 +192,8 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
   const auto* shop = scene.FindObjectOfType<game::LevelingHero>();
   const int coins = engine.prefs().ReadInt(game::keys::kCoins);
   const bool tutorial = engine.prefs().ReadInt(game::keys::kTutorialEnd) == 0;
-  if ((buyUpgrades || tutorial) && shop && coins >= shop->costLeveling && menuClicks_ < 3 * 40) {
-    const char* path = kShopButtons[menuClicks_ % 3];
+  const char* path = NextPurchase(engine, tutorial);
+  if (path && shop && coins >= shop->costLeveling && menuClicks_ < 3 * 40) {
     ++menuClicks_;
     const platform::SceneObject* o = scene.Find(path);
     const auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
@@ -131,7 +202,7 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
       if (tutorial) menuClicks_ = 3 * 40;  // the tutorial asks for a single purchase
       return;
     }
-    if (menuClicks_ % 3 != 0 || coins != coinsAtRound_) {
+    if (shopPolicy == ShopPolicy::InTurn && (menuClicks_ % 3 != 0 || coins != coinsAtRound_)) {
       coinsAtRound_ = coins;
       return;
     }
@@ -141,7 +212,7 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
 
 bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
   const platform::Camera* camera = platform::Camera::Main(scene);
-  const auto* boss = scene.FindObjectOfType<game::BossController>();
+  const auto* boss = Single(scene, seen_.boss);
   if (!camera || !boss) return false;
   // A mark, when one shows, is the best place to hit; otherwise a part of the boss's body.
   const auto* marks = scene.FindObjectOfType<game::MarksController>();
@@ -163,10 +234,10 @@ bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
 }
 
 void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
-  const auto* hero = scene.FindObjectOfType<game::HeroController>();
-  const auto* movement = scene.FindObjectOfType<game::HeroMovement>();
-  const auto* tutorial = scene.FindObjectOfType<game::TutorialController>();
-  const auto* ui = scene.FindObjectOfType<game::UIController>();
+  const auto* hero = Single(scene, seen_.hero);
+  const auto* movement = Single(scene, seen_.movement);
+  const auto* tutorial = Single(scene, seen_.tutorial);
+  const auto* ui = Single(scene, seen_.ui);
   if (!hero || !movement || !ui || !ui->isStartGame || hero->isDead) return;
   const platform::PointerInput& input = engine.input();
   const float w = static_cast<float>(input.screenWidth());
@@ -211,26 +282,38 @@ void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
 void AutoPlayer::AfterFrame(platform::Engine& engine) {
   platform::Scene* scene = engine.scene();
   if (!scene || scene != watched_) return;
-  const auto* ui = scene->FindObjectOfType<game::UIController>();
-  const auto* boss = scene->FindObjectOfType<game::BossController>();
-  const auto* hero = scene->FindObjectOfType<game::HeroController>();
+  const auto* ui = Single(*scene, seen_.ui);
+  const auto* boss = Single(*scene, seen_.boss);
+  const auto* hero = Single(*scene, seen_.hero);
   if (!ui || !boss || !hero) return;
   if (!inFight_ && ui->isStartGame) {
     inFight_ = true;
     fightOver_ = false;
     current_ = FightRecord{};
-    current_.level = engine.prefs().ReadInt(game::keys::kLevel);
+    const platform::PrefStore& prefs = engine.prefs();
+    current_.level = prefs.ReadInt(game::keys::kLevel);
+    current_.skin = prefs.ReadInt(game::keys::kSkinBoss);
+    current_.cycle = prefs.ReadInt(game::keys::kCycleSkin);
     current_.bossFullHealth = boss->healthPointBoss;
+    current_.heroFullHealth = hero->healthPointHero;
+    current_.damagePerArrow = prefs.ReadInt(game::keys::kDamageArrow);
+    current_.warriors = prefs.ReadInt(game::keys::kNumberOfBots);
+    current_.coinsBefore = prefs.ReadInt(game::keys::kCoins);
     attackOpenFor_ = 0.0;
     warriorHealth_ = -1;
+    // Warriors join in the menu only, before the fight.
+    seen_.warriors.clear();
+    for (game::BotController* warrior : scene->FindObjectsOfType<game::BotController>()) seen_.warriors.emplace_back(warrior);
   }
+  // The reward comes a few seconds after the end; the last reading before the reload counts.
+  if (fightOver_ && !fights_.empty()) fights_.back().coinsAfter = engine.prefs().ReadInt(game::keys::kCoins);
   if (!inFight_ || fightOver_) return;
   const double dt = engine.time().deltaTime;
   current_.seconds += dt;
   attackOpenFor_ = hero->isAttack ? attackOpenFor_ + dt : 0.0;
   current_.longestAttack = std::max(current_.longestAttack, attackOpenFor_);
   int warriorHealth = 0;
-  for (const auto* warrior : scene->FindObjectsOfType<game::BotController>()) warriorHealth += std::max(0, warrior->healtPoint);
+  ForEachWarrior(seen_.warriors, [&](const game::BotController& w) { warriorHealth += std::max(0, w.healtPoint); });
   if (warriorHealth_ >= 0 && warriorHealth < warriorHealth_) current_.lastWarriorStruck = current_.seconds;
   warriorHealth_ = warriorHealth;
   if (!boss->isDead && !hero->isDead) return;
@@ -243,9 +326,7 @@ void AutoPlayer::AfterFrame(platform::Engine& engine) {
   }
   const int lost = current_.bossFullHealth - std::max(0, boss->healthPointBoss);
   current_.warriorDamage = std::max(0, lost - current_.arrowDamage);
-  for (const auto* warrior : scene->FindObjectsOfType<game::BotController>()) {
-    if (warrior->isDead) ++current_.warriorsDied;
-  }
+  ForEachWarrior(seen_.warriors, [&](const game::BotController& w) { current_.warriorsDied += w.isDead ? 1 : 0; });
   fights_.push_back(current_);
 }
 

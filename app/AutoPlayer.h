@@ -14,11 +14,22 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 class Engine;
 class Scene;
+class SceneObject;
 }  // namespace platform
+
+namespace game {
+class BossController;
+class BotController;
+class HeroController;
+class HeroMovement;
+class TutorialController;
+class UIController;
+}  // namespace game
 
 namespace app {
 
@@ -26,12 +37,29 @@ enum class AutoStyle { Aim, Careless };
 
 std::optional<AutoStyle> ParseAutoStyle(const std::string& name);
 
+// What the bot buys in the menu while its coins last (the tutorial's one damage upgrade always):
+//   InTurn    damage, health, warriors in turn, from damage again at every visit
+//   Balanced  the upgrade with the lowest level, damage first on a tie
+//   Damage, Health, Warriors   only that one
+//   None      nothing
+enum class ShopPolicy { InTurn, Balanced, Damage, Health, Warriors, None };
+
+std::optional<ShopPolicy> ParseShopPolicy(const std::string& name);
+const char* ShopPolicyName(ShopPolicy policy);
+
 // One fight as the bot saw it, from the frame the fight started to its end.
 struct FightRecord {
   enum class Outcome { Unfinished, Won, Lost };
   Outcome outcome = Outcome::Unfinished;
-  int level = 0;            // the stored "Level" when the fight began
+  int level = 0;            // the stored "Level" when the fight began: the arena
+  int skin = 0;             // the boss's skin and its cycle
+  int cycle = 0;
   int bossFullHealth = 0;
+  int heroFullHealth = 0;
+  int damagePerArrow = 0;   // the stored "DamageArrow"
+  int warriors = 0;         // the stored "NumberOfBots"
+  int coinsBefore = 0;      // when the fight began, after the purchases
+  int coinsAfter = 0;       // when the scene reloaded after it (the reward paid)
   double seconds = 0.0;     // game time from the start of the fight to the boss's or the hero's death
   int arrowDamage = 0;      // dealt by arrows (plain and mark hits)
   int warriorDamage = 0;    // the rest of the boss's loss
@@ -53,18 +81,34 @@ class AutoPlayer {
 
   const std::vector<FightRecord>& fights() const { return fights_; }
 
-  // Whether the bot spends its coins on upgrades in the menu (on by default).
-  bool buyUpgrades = true;
+  ShopPolicy shopPolicy = ShopPolicy::InTurn;
 
  private:
   void PlayMenu(platform::Engine& engine, platform::Scene& scene);
   void PlayFight(platform::Engine& engine, platform::Scene& scene);
+  // The shop button to press next, or nullptr to start the fight.
+  const char* NextPurchase(const platform::Engine& engine, bool tutorial) const;
   bool Click(platform::Engine& engine, platform::Scene& scene, const char* path);
   bool Target(platform::Scene& scene, platform::Vec2& screen);
   void Press(platform::Engine& engine, platform::Vec2 at);
   void Release(platform::Engine& engine);
   void MoveTo(platform::Engine& engine, platform::Vec2 at);
 
+  // What the bot looks at, found once per scene rather than every frame: the windows it tells
+  // apart and the single instances of the game's parts (still looked up afresh when the one found
+  // is gone or hidden, as a plain look-up would).
+  struct Seen {
+    platform::Ref<platform::SceneObject> menu, winWindow, loseWindow;
+    platform::Ref<game::UIController> ui;
+    platform::Ref<game::BossController> boss;
+    platform::Ref<game::HeroController> hero;
+    platform::Ref<game::HeroMovement> movement;
+    platform::Ref<game::TutorialController> tutorial;
+    std::vector<platform::Ref<game::BotController>> warriors;  // gathered when the fight starts
+  };
+  void See(platform::Scene& scene);
+
+  Seen seen_;
   AutoStyle style_;
   platform::Random random_;
   int64_t frame_ = 0;

@@ -47,6 +47,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                  "Write a line for each sound started: its first frame in the audio output (48 kHz) and its name (with the window)");
   cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")
       ->check(CLI::IsMember({"aim", "careless"}));
+  cli.add_option("--record", options.record, "Record this run (input, seed, frame times) to FILE, to replay with --input");
+  cli.add_flag("--check", options.check, "Replay the --input recording without a window; exit 3 if it ends otherwise");
   cli.add_flag("--dump-prefs", options.dumpPrefs, "At exit, print every stored key and value as JSON");
   try {
     cli.parse(argc, argv);
@@ -56,6 +58,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     if (!options.soundLog.empty() && options.headless) {
       throw CLI::ValidationError("--sound-log", "needs the window's sound: it cannot go with --headless");
     }
+    if (options.check && options.input.empty()) throw CLI::ValidationError("--check", "needs --input FILE, a recording");
+    if (options.check && !options.screenshot.empty()) {
+      throw CLI::ValidationError("--check", "runs without a window: it cannot go with --screenshot");
+    }
+    if (!options.soundLog.empty() && options.check) {
+      throw CLI::ValidationError("--check", "runs without a window: it cannot go with --sound-log");
+    }
+    if (options.check) options.headless = true;
   } catch (const CLI::CallForHelp&) {
     out << cli.help();
     return 0;

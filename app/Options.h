@@ -26,6 +26,8 @@ struct Options {
   std::string autoplay;         // empty: a person plays; else the bot's style (aim, careless)
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
   std::string soundLog;         // empty: none; else a line for each sound started (window only)
+  std::string record;           // empty: none; else the recording of this run
+  bool check = false;           // replay --input headless and compare its end with the recording's
 };
 
 // Parses argv into options. Returns an exit code when the program should stop at once:

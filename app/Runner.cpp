@@ -16,8 +16,11 @@
 #include "app/AssetPaths.h"
 #include "app/AutoPlayer.h"
 #include "app/FocusPause.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/Replay.h"
 #include "app/SdlAudioOutput.h"
+#include "app/StateHash.h"
 #include "app/Window.h"
 #include "game/GameClasses.h"
 #include "platform/engine/Engine.h"
@@ -39,12 +42,24 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-// Holds the frame until its time when the game asks for a frame rate without vertical sync.
-void PaceFrame(const platform::GameTime& time, std::chrono::steady_clock::time_point frameStart) {
-  const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
-  const auto next = frameStart + std::chrono::microseconds(1000000 / rate);
-  std::this_thread::sleep_until(next);
-}
+// Holds each frame until its deadline. Deadlines follow one another at the game's frame rate from
+// a fixed start, so a sleep that overshoots shortens the next wait instead of slowing every frame;
+// a frame that ran more than a whole period late starts the count again from now.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void Wait(const platform::GameTime& time) {
+    const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const Clock::time_point now = Clock::now();
+    deadline_ = deadline_ == Clock::time_point{} || now > deadline_ + period ? now + period : deadline_ + period;
+    std::this_thread::sleep_until(deadline_);
+  }
+
+ private:
+  Clock::time_point deadline_{};
+};
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
@@ -87,6 +102,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
+  if (const auto code = CheckReplayOptions(options, script, err)) return *code;
+  const std::optional<RecordingHeader>& recorded = script.header();
   // Known before the run, not after it.
   if (!options.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
@@ -116,7 +133,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   const std::string prefsPath = options.prefs.empty() ? platform::SqlitePrefStore::DefaultPath() : options.prefs;
-  std::unique_ptr<platform::SqlitePrefStore> prefs = platform::SqlitePrefStore::Open(prefsPath, error);
+  std::unique_ptr<platform::PrefStore> prefs =
+      recorded ? RecordedStore(*recorded) : platform::SqlitePrefStore::Open(prefsPath, error);
   if (!prefs) {
     err << "archer-arena: " << error << "\n";
     return 1;
@@ -126,7 +144,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   platform::RegisterEngineClasses(registry);
   game::RegisterGameClasses(registry);
 
-  platform::Engine engine(registry, *prefs, options.seed.value_or(ClockSeed()));
+  const uint64_t seed = recorded ? recorded->seed : options.seed.value_or(ClockSeed());
+  const RecordingHeader thisRun = HeaderOfThisRun(options, seed, scenePath, screenWidth, screenHeight, *prefs);
+  const bool differences = recorded && NoteDifferences(*recorded, thisRun, options.input, err);
+  platform::Engine engine(registry, *prefs, seed);
   platform::InstallEngineParts(engine);
   engine.input().SetScreenSize(screenWidth, screenHeight);
   engine.SetSceneFiles({scenePath});
@@ -151,11 +172,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   engine.StartScene(std::move(scene), 0);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.record.empty() && !(recorder = InputRecorder::Open(options.record, thisRun, error))) {
+    err << "archer-arena: " << error << "\n";
+    return 1;
+  }
 
   std::unique_ptr<Window> window;
   std::unique_ptr<platform::GlRenderer> renderer;
   std::unique_ptr<platform::SceneRenderer> sceneRenderer;
   FocusPause focusPause;
+  FramePacer pacer;
   if (!options.headless) {
     window = Window::Open("Archer Arena", screenWidth, screenHeight, error);
     if (window) renderer = platform::GlRenderer::Create(error);
@@ -178,19 +205,31 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   Clock::time_point last = Clock::now();
   bool savingFailed = false;
   int code = 0;
-  for (int64_t frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+  // A replay plays its recorded frames; a recording cut short, as many as it holds.
+  std::optional<int64_t> frames = options.frames;
+  if (recorded && !frames) frames = script.end() ? script.end()->frames : script.framesCovered();
+  bool inFront = true;  // the window's, or the recording's
+  int64_t frame = 0;
+  for (; !g_stop && (!frames || frame < *frames); ++frame) {
     float dt = kFrame;
     if (window) {
       if (!window->Poll(engine.input())) break;
-      // In the background the game holds still and keeps quiet.
-      if (focusPause.Update(window->inFront(), engine.time()) && sound) sound->SetPaused(focusPause.paused());
+      inFront = window->inFront();
       // Real time, capped so that a stall does not become one huge step.
       const Clock::time_point now = Clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      dt = std::min(static_cast<float>(InputScript::kMaxFrameTime), std::chrono::duration<float>(now - last).count());
       last = now;
     }
-    script.Feed(frame, engine);
+    // A recording brings its own frame times and focus.
+    const FrameInput said = script.Feed(frame, engine);
+    if (recorded) {
+      dt = said.frameTime.value_or(kFrame);
+      if (said.inFront) inFront = *said.inFront;
+    }
+    // In the background the game holds still and keeps quiet.
+    if (focusPause.Update(inFront, engine.time()) && sound) sound->SetPaused(focusPause.paused());
     if (bot) bot->BeforeFrame(engine);
+    if (recorder) recorder->Frame(frame, engine.input(), dt, inFront);
     engine.Step(dt);
     if (bot) bot->AfterFrame(engine);
     if (prefs->saveFailed()) {
@@ -200,7 +239,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (window) {
       window->Present();
-      PaceFrame(engine.time(), last);
+      pacer.Wait(engine.time());
     }
   }
   if (window && !options.screenshot.empty()) {
@@ -211,6 +250,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   engine.Quit();
+  const uint64_t endState = HashState(*prefs, *engine.scene());
+  if (recorder && !recorder->Finish(frame, endState, error)) {
+    err << "archer-arena: " << error << "\n";
+    code = 1;
+  }
+  if (recorded && script.end()) code = std::max(code, CompareEnd(*script.end(), frame, endState, differences, options.input, err));
   // The quit hooks write too.
   if (prefs->saveFailed() && !savingFailed) err << "archer-arena: " << kSaveNotice << " to " << prefsPath << "\n";
   if (prefs->saveFailed()) code = 1;

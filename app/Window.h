@@ -1,5 +1,5 @@
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context. The mouse (and touch, where
-// the screen has it) stands in for a finger.
+// The desktop window: an SDL2 window with an OpenGL ES 3.0 context (3.3 core where the driver has
+// no ES). The mouse (and touch, where the screen has it) stands in for a finger.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace app {
 
 class Window {
  public:
-  // nullptr with a reason when no window can be opened (no display, no OpenGL 3.3).
+  // nullptr with a reason when no window can be opened (no display, neither OpenGL ES 3.0 nor 3.3).
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
   ~Window();
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "Allocations.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/Behaviour.h"
@@ -24,6 +25,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+long AllocationCount() { return g_allocations.load(); }
 
 namespace {
 

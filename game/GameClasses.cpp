@@ -14,6 +14,8 @@
 #include "game/flow/SocialSdkManager.h"
 #include "game/flow/SoundVibrationController.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
+#include "game/fx/RiseFromGround.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/FireRayController.h"
 #include "game/hazards/GolemFadeInController.h"
@@ -56,6 +58,8 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add<BotController>("BotController");
   registry.Add<BotMovement>("BotMovement");
   registry.Add<CameraController>("CameraController");
+  registry.Add<FightEffects>("FightEffects");
+  registry.Add<RiseFromGround>("RiseFromGround");
   registry.Add<CameraShake>("CameraShake");
   registry.Add<DamageTextBossController>("DamageTextBossController");
   registry.Add<DamageTextHeroController>("DamageTextHeroController");

@@ -1,8 +1,11 @@
 #include "game/boss/BossController.h"
 
+#include <algorithm>
+
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
@@ -150,6 +153,7 @@ void BossController::ResetAnimationAttackPlayer() {
 void BossController::InitializationSkin() {
   if (skin < 0 || skin >= static_cast<int>(skins.size())) return;
   if (platform::SceneObject* model = skins[static_cast<size_t>(skin)].get()) model->SetActive(true);
+  platform::ApplyPalette(Record().palette);
   if (!Record().isNeedProgressionSkin) return;
   const int c = Prefs().ReadInt(keys::kCycleSkin);
   if (c < 0 || c >= static_cast<int>(Record().progressions.size())) return;
@@ -208,6 +212,7 @@ void BossController::Death() {
   if (UIController* ui = _uIController.get()) ui->WinAction();
   engine().audio().PlayOneShot(deathSound.get());
   SwitchActionBoss(4);
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->BossDown(transform().position());
   StopAllRoutines();
   if (platform::CapsuleCollider* body = _capsuleCollider.get()) scene().Destroy(*body);
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 

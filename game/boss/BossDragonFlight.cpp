@@ -4,6 +4,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hazards/AttackDragonController.h"
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
@@ -58,6 +59,7 @@ platform::Routine BossController::FlyToTargetCoroutine(platform::Ref<platform::S
   if (!target) co_return;
   platform::SceneObject* first = target->GetChild(0);
   if (auto* spell = first ? first->GetComponent<AttackDragonController>() : nullptr) spell->EnableCollider();
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(target->transform().position(), 2.5f);
 }
 
 platform::Routine BossController::FlyBackCoroutine() {

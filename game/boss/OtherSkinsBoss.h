@@ -1,5 +1,6 @@
 // One boss skin: its timings, damage to warriors, progression steps, ragdoll, avatar and state
-// machine, its attack counts and the two draw pools of attack numbers.
+// machine, its attack counts, the two draw pools of attack numbers, and its palette (the colours
+// its spells' shared materials take while it fights).
 #pragma once
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "game/boss/Progression.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/SceneObject.h"
 
@@ -28,6 +30,7 @@ struct OtherSkinsBoss {
   platform::TemplateRef effectFireRayPrefab;
   std::vector<int> randomAttackToBot;
   std::vector<int> randomAttackToPlayer;
+  std::vector<platform::MaterialColor> palette;
 
   static void Describe(platform::RecordBuilder<OtherSkinsBoss>& r) {
     r.Field("damageToBot", &OtherSkinsBoss::damageToBot)
@@ -44,7 +47,8 @@ struct OtherSkinsBoss {
         .Field("allAnimationAttackToPlayer", &OtherSkinsBoss::allAnimationAttackToPlayer)
         .Field("effectFireRayPrefab", &OtherSkinsBoss::effectFireRayPrefab)
         .Field("randomAttackToBot", &OtherSkinsBoss::randomAttackToBot)
-        .Field("randomAttackToPlayer", &OtherSkinsBoss::randomAttackToPlayer);
+        .Field("randomAttackToPlayer", &OtherSkinsBoss::randomAttackToPlayer)
+        .Field("palette", &OtherSkinsBoss::palette);
   }
 };
 

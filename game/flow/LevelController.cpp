@@ -29,6 +29,10 @@ void LevelController::InitializationLevel() {
   settings.fogStartDistance = static_cast<float>(r.fogStart);
   settings.fogEndDistance = static_cast<float>(r.fodEnd);
   settings.reflectionIntensity = r.intensityMultiplier;
+  settings.ambientColor = r.ambientColor;
+  settings.sunColor = r.sunColor;
+  settings.sunDirection = r.sunDirection;
+  platform::ApplyPalette(r.palette);
 }
 
 void LevelController::ChangeLevel() {

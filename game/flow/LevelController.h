@@ -6,7 +6,7 @@
 
 #include "game/flow/Levels.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 

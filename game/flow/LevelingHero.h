@@ -8,7 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

@@ -1,5 +1,8 @@
-// One arena environment: its scenery root, sky, fog and reflection strength.
+// One arena environment: its scenery root, sky, fog, reflection strength, its light (the ambient
+// light and the sun's colour and direction) and its palette (colours for shared materials).
 #pragma once
+
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
@@ -15,6 +18,10 @@ struct Levels {
   int fogStart = 0;
   int fodEnd = 0;
   float intensityMultiplier = 1.0f;
+  platform::Color ambientColor{0.42f, 0.42f, 0.45f, 1.0f};
+  platform::Color sunColor{0.62f, 0.6f, 0.55f, 1.0f};
+  platform::Vec3 sunDirection{0.4f, -1.0f, 0.3f};  // the way the light travels
+  std::vector<platform::MaterialColor> palette;
 
   static void Describe(platform::RecordBuilder<Levels>& r) {
     r.Field("level", &Levels::level)
@@ -22,7 +29,11 @@ struct Levels {
         .Field("fogColor", &Levels::fogColor)
         .Field("fogStart", &Levels::fogStart)
         .Field("fodEnd", &Levels::fodEnd)
-        .Field("intensityMultiplier", &Levels::intensityMultiplier);
+        .Field("intensityMultiplier", &Levels::intensityMultiplier)
+        .Field("ambientColor", &Levels::ambientColor)
+        .Field("sunColor", &Levels::sunColor)
+        .Field("sunDirection", &Levels::sunDirection)
+        .Field("palette", &Levels::palette);
   }
 };
 

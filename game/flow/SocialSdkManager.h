@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 class SceneHost;

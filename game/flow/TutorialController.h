@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Button.h"
 
 namespace game {

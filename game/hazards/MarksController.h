@@ -8,7 +8,7 @@
 #include "game/hazards/OtherSkinsBossParts.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 

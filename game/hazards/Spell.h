@@ -6,7 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/hazards/StoneController.h"
 
+#include "game/fx/FightEffects.h"
+
 namespace game {
 
 void StoneController::Describe(platform::ClassBuilder<StoneController>& c) {
@@ -26,6 +28,13 @@ void StoneController::GiveDamage(const platform::Contact& collision) {
   if (isGiveDamage || !c || !c->enabled() || !HitsLayer(collision)) return;
   isGiveDamage = true;
   DamageHero(collision);
+}
+
+void StoneController::Land() {
+  if (landed_) return;
+  landed_ = true;
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(transform().position(), 1.0f);
+  PlayImpact();
 }
 
 }  // namespace game

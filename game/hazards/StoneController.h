@@ -12,23 +12,26 @@ class StoneController : public Spell {
   platform::Ref<platform::MeshCollider> _meshCollider;
   platform::Ref<platform::RigidBody> _rigidbody;
   bool isGiveDamage = false;  // a stone hurts once; it keeps its collider so that it lands
-  bool landed = false;        // it thuds on its first touch
 
   StoneController() : Spell(5.0f) {}
   static void Describe(platform::ClassBuilder<StoneController>& c);
 
   void OnCollisionEnter(const platform::Contact& c) override {
-    if (!landed) PlayImpact();
-    landed = true;
+    if (!HitsLayer(c)) Land();
     GiveDamage(c);
   }
 
   void Initialization() override;
   void DisableCollider();
   void GiveDamage(const platform::Contact& collision);
+  // Dust and a thud where it first lands on something other than the hero.
+  void Land();
 
  protected:
   platform::Collider* OwnCollider() const override { return _meshCollider.get(); }
+
+ private:
+  bool landed_ = false;
 };
 
 }  // namespace game

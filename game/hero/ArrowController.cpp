@@ -3,6 +3,7 @@
 #include "game/boss/BossController.h"
 #include "game/camera/DamageTextBossController.h"
 #include "game/flow/PrefKeys.h"
+#include "game/fx/FightEffects.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/PrefStore.h"
@@ -78,6 +79,7 @@ void ArrowController::ActionOnGiveDamage(int multiplierDamage, bool isMark) {
   engine().audio().PlayOneShot((isMark ? hitMarkSound : hitBossSound).get());
   if (DamageTextBossController* numbers = _damageTextController.get()) numbers->SpawnObject(damage, isMark);
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->ArrowHit(transform().TransformPoint(Vec3(0.0f, 0.0f, 0.45f)), isMark);
 }
 
 void ArrowController::DestroyObjects(const platform::Contact& other) {

@@ -5,7 +5,7 @@
 #include "game/hero/JoystickEvent.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -5,6 +5,7 @@
 #include "game/flow/PrefKeys.h"
 #include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
+#include "game/fx/FightEffects.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
@@ -169,6 +170,7 @@ void HeroController::GetDamage(int damage) {
   if (DamageTextHeroController* numbers = _damageTextHeroController.get()) numbers->SpawnObject(damage);
   healthPointHero -= damage;
   engine().audio().PlayOneShot(hurtSound.get());
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroHurt(transform().position());
   StartRoutine(DecreaseSliderCoroutine());
 }
 
@@ -186,6 +188,7 @@ void HeroController::Death() {
   if (isDead) return;
   if (UIController* ui = _uiController.get()) ui->LoseAction();
   RagdollOn();
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroDown(gameObject());
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
   if (HeroMovement* m = _heroMovement.get()) m->SetEnabled(false);
   if (auto* body = _capsuleCollider.get()) body->SetEnabled(false);

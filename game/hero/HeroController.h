@@ -15,7 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 

@@ -21,14 +21,8 @@ struct JoystickEvent {
 
 namespace platform {
 
+// Written as its list of listeners.
 template <>
-struct FieldTraits<game::JoystickEvent> {
-  static void Read(const Json& j, game::JoystickEvent& out, LoadContext& ctx) {
-    FieldTraits<std::vector<NamedCall>>::Read(j, out.listeners, ctx);
-  }
-  static void Visit(game::JoystickEvent& e, const RefVisitor& visit) {
-    FieldTraits<std::vector<NamedCall>>::Visit(e.listeners, visit);
-  }
-};
+struct FieldTraits<game::JoystickEvent> : ReadAs<&game::JoystickEvent::listeners> {};
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace game {
 
 using platform::Vec2;
 
-platform::Ref<platform::SceneObject> TouchDynamicJoystick::KnobDynamic;
+thread_local platform::Ref<platform::SceneObject> TouchDynamicJoystick::KnobDynamic;
 
 Vec2 TouchDynamicJoystick::ToCanvas(Vec2 pixels) const {
   const platform::Canvas* c = canvas.get();

@@ -17,8 +17,8 @@ class TouchDynamicJoystick : public DynamicJoysctick, public platform::PointerHa
   bool RestorePosition = true;  // back to the resting place on release
   platform::Vec3 _initialPosition{0.0f};
   platform::Vec2 _newPosition{0.0f};
-  // The knob, one for every joystick of the class.
-  static platform::Ref<platform::SceneObject> KnobDynamic;
+  // The knob, one for every joystick of the class (per thread, as each engine is).
+  static thread_local platform::Ref<platform::SceneObject> KnobDynamic;
 
   static void Describe(platform::ClassBuilder<TouchDynamicJoystick>& c) {
     DescribeJoystick(c);

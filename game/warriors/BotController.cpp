@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/Ragdoll.h"
+#include "game/fx/FightEffects.h"
 #include "platform/audio/Audio.h"
 
 namespace game {
@@ -92,6 +93,7 @@ void BotController::Death() {
   RagdollOn(-toBoss);
   engine().audio().PlayOneShot(downSound.get());
   if (boss) boss->DeathBot();
+  if (FightEffects* fx = FightEffects::Of(scene())) fx->WarriorDown(transform().position());
   StopAllRoutines();
   if (platform::SkinnedMeshRenderer* body = _skinnedMeshRenderer.get()) body->material = materialDead;
   if (auto* c = _capsuleCollider.get()) scene().Destroy(*c);

@@ -6,7 +6,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 

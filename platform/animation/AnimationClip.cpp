@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/MathExtras.h"
+
 namespace platform {
 
 std::string AnimationClip::Validate(const Registry&) const {

@@ -15,7 +15,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

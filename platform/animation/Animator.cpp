@@ -5,6 +5,8 @@
 #include "platform/animation/AnimatedProperty.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/MathExtras.h"
+#include "platform/scene/Registry.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

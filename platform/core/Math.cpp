@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/MathExtras.h"
+
 namespace platform {
 
 float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }

@@ -2,12 +2,17 @@
 //
 // Coordinates: x right, y up, z forward. A positive rotation about +y turns +z towards +x, a
 // positive rotation about +x turns +z towards -y (pitch down). Angles at the interface are degrees.
-// GLM does the arithmetic; these helpers pin the semantics the game relies on.
+// GLM does the arithmetic; these helpers pin the semantics the game relies on. Only GLM's types
+// and their operators (with dot, cross, length and normalize) come with this header; a file that
+// builds matrices or calls GLM's quaternion functions includes platform/core/MathExtras.h.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
+#include <glm/ext/matrix_float4x4.hpp>
+#include <glm/ext/quaternion_float.hpp>
+#include <glm/ext/vector_float2.hpp>
+#include <glm/ext/vector_float3.hpp>
+#include <glm/ext/vector_float4.hpp>
+#include <glm/geometric.hpp>
 
 namespace platform {
 

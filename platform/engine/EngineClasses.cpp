@@ -7,12 +7,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshRendererList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Registry.h"
@@ -51,15 +54,18 @@ void RegisterEngineClasses(Registry& registry) {
   registry.Add<CapsuleCollider>("CapsuleCollider");
   registry.Add<MeshCollider>("MeshCollider");
   registry.Add<NavAgent>("NavAgent");
+  registry.Add<ParticleEmitter>("ParticleEmitter");
 }
 
 void InstallEngineParts(Engine& engine) {
   engine.AddSceneSetup([](Scene& scene) {
     scene.AddSystem(std::make_unique<RenderSettings>());
+    scene.AddSystem(std::make_unique<MeshRendererList>());
     scene.AddSystem(std::make_unique<EventSystem>(scene));
     scene.AddSystem(std::make_unique<AnimationSystem>());
     scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
     scene.AddSystem(std::make_unique<NavigationSystem>(scene));
+    scene.AddSystem(std::make_unique<ParticleSystem>());
   });
 }
 

@@ -25,6 +25,8 @@ struct PointerEvent {
 class PointerInput {
  public:
   void Push(const PointerEvent& event) { queued_.push_back(event); }
+  // The events pushed since the last frame, not yet applied (a recording reads them).
+  const std::vector<PointerEvent>& queued() const { return queued_; }
   // Applies the events queued since the last frame.
   void BeginFrame();
 

@@ -1,5 +1,8 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include <algorithm>
+
+#include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/FieldReading.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -203,18 +203,19 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 
 bool PhysicsWorld::LayersCollide(int a, int b) const { return (impl_->matrix[static_cast<size_t>(a)] >> b) & 1u; }
 
-void PhysicsWorld::ReadSection(const nlohmann::json& json, LoadContext& ctx) {
+void PhysicsWorld::ReadSection(const JsonValue& section, LoadContext& ctx) {
+  const Json& json = section.json();
   if (!json.is_object()) ctx.Fail("expected an object");
   const std::string where = ctx.where;
   for (const auto& [key, value] : json.items()) {
     ctx.where = where + "." + key;
     if (key == "gravity") {
       Vec3 g{0.0f};
-      FieldTraits<Vec3>::Read(value, g, ctx);
+      ReadValue(value, g, ctx);
       SetGravity(g);
     } else if (key == "ignoreLayerCollisions") {
       std::vector<std::vector<int>> pairsList;
-      FieldTraits<std::vector<std::vector<int>>>::Read(value, pairsList, ctx);
+      ReadValue(value, pairsList, ctx);
       for (const auto& pair : pairsList) {
         if (pair.size() != 2 || pair[0] < 0 || pair[1] < 0 || pair[0] >= kLayerCount || pair[1] >= kLayerCount) {
           ctx.Fail("each entry is a pair of layers from 0 to 31");

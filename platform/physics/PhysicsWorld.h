@@ -49,7 +49,7 @@ class PhysicsWorld : public SceneSystem {
 
   void FixedStep(float dt) override;
   const char* SectionName() const override { return "physics"; }
-  void ReadSection(const nlohmann::json& json, LoadContext& ctx) override;
+  void ReadSection(const JsonValue& section, LoadContext& ctx) override;
 
   // Colliders touching a sphere whose objects' layers are in layerMask (a set of layers), in a
   // stable order (the order in which they joined the world).

@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 class btRigidBody;
 

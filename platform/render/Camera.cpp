@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/MathExtras.h"
 #include "platform/input/PointerInput.h"
 
 #include <cmath>

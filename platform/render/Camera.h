@@ -5,7 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 
@@ -15,6 +15,9 @@ class Camera : public Behaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool isMain = true;
+  // Moves the drawn view only (a camera shake), never the rays aimed through the screen; not in
+  // the scene file.
+  Vec3 viewShake{0.0f};
 
   static void Describe(ClassBuilder<Camera>& c) {
     c.Field("fieldOfView", &Camera::fieldOfView)

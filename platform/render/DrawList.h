@@ -1,9 +1,10 @@
-// What one frame draws, decided apart from drawing it: the sky's colour, the camera's view and
-// fog, the meshes with their world matrices and materials, then the widgets' quads and glyphs in
-// draw order (back to front). It is plain data, built by plain code from the scene (the world by
-// BuildWorldDrawList, the canvases by the widgets' own code) and drawn by the GL backend; tests
-// read it without a GL context. Lists stay valid for the frame they were built in only: the
-// sources point at scene objects.
+// What one frame draws, decided apart from drawing it: the sky's colour, the camera's view, sun,
+// shadow and fog, the meshes in view with their world matrices and materials, grouped into
+// batches of one mesh kind, then the widgets' quads and glyphs in draw order (back to front). It
+// is plain data, built by plain code from the scene (the world by BuildWorldDrawList, the
+// canvases by the widgets' own code) and drawn by the GL backend; tests read it without a GL
+// context. Lists stay valid for the frame they were built in only: the sources point at scene
+// objects.
 #pragma once
 
 #include <cstddef>
@@ -24,11 +25,22 @@ enum class QuadShape : int32_t { Rect, Circle, Ring, Coin, Speaker, SpeakerMuted
 QuadShape QuadShapeOf(const std::string& spriteShape);
 
 struct MeshDraw {
-  std::string mesh;      // primitive mesh kind: "box", "sphere", "capsule", "cylinder", "disc"
-  glm::mat4 model{1.0f};  // unit mesh to world
+  std::string mesh;       // primitive mesh kind: "box", "sphere", "capsule", "cylinder", "disc", "ring"
+  glm::mat4 model{1.0f};  // unit mesh to world (a decal's already lifted off what it lies on)
   Color color{1.0f};
   Color emission{0.0f};
+  bool decal = false;     // lies flat on a surface: drawn after the solids, casting no shadow
+  int decalOrder = 0;     // among decals, higher ones are drawn over lower ones
+  uint32_t sequence = 0;  // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
+};
+
+// A run of DrawList::meshes of one kind, drawn with one instanced call.
+struct MeshBatch {
+  std::string mesh;
+  size_t first = 0;
+  size_t count = 0;
+  bool decal = false;
 };
 
 struct QuadDraw {
@@ -38,6 +50,17 @@ struct QuadDraw {
   QuadShape shape = QuadShape::Rect;
   Vec4 uv{0.0f};    // a glyph's corners in the font atlas: x0, y0, x1, y1
   const SceneObject* source = nullptr;
+};
+
+// One particle, a square `size` metres across centred on its position: it faces the camera, or
+// lies flat on the ground. A glowing one adds its light instead of covering what is behind.
+struct ParticleDraw {
+  Vec3 position{0.0f};
+  float size = 0.0f;
+  Color color{1.0f};
+  bool ring = false;  // a ring instead of a soft round dot
+  bool flat = false;
+  bool glow = false;
 };
 
 // The quads that one overlay canvas adds, a span of DrawList::quads.
@@ -56,14 +79,23 @@ struct WorldView {
   Color fogColor{0.5f};
   float fogStart = 0.0f;
   float fogEnd = 300.0f;
-  float ambient = 0.45f;  // the share of a surface's colour lit with no sun on it
+  Color ambient{0.45f};                   // light on every surface, sun or not
+  Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the sunlight travels, unit length
+  Color sunColor{0.55f};
+  bool shadows = false;
+  glm::mat4 lightViewProjection{1.0f};    // world to the shadow map's clip space
+  size_t culled = 0;                      // meshes left out: outside the camera's view
 };
 
 struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
   Color clearColor{0.4f, 0.5f, 0.6f, 1.0f};
   WorldView view;
-  std::vector<MeshDraw> meshes;      // opaque, depth-tested, in scene order
+  // Depth-tested: the solids grouped by kind, then the decals from the lowest order up.
+  std::vector<MeshDraw> meshes;
+  std::vector<MeshBatch> batches;    // meshes in runs of one kind (solid or decal), in draw order
+  std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
+  Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
   std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
   size_t worldQuads = 0;             // the first quads: widgets placed in the world, far to near
   std::vector<CanvasQuads> canvases;  // the overlay canvases' spans of quads, back to front
@@ -72,6 +104,8 @@ struct DrawList {
   void Clear() {
     view = WorldView{};
     meshes.clear();
+    batches.clear();
+    particles.clear();
     quads.clear();
     worldQuads = 0;
     canvases.clear();

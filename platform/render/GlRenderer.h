@@ -1,7 +1,9 @@
-// Draws a frame's draw list with OpenGL 3.3 core, kept to what OpenGL ES 3.0 also has: the sky's
-// colour behind the primitive meshes, lit by one sun with fog, then the widgets' quads and glyphs
-// blended on top in the list's order. Its programs are linked, their uniforms found and the font
-// atlas uploaded once, at creation; a frame only sets values and draws. Needs a current GL context.
+// Draws a frame's draw list with OpenGL ES 3.0 (the same calls run on OpenGL 3.3 core): the sky's
+// colour, the sun's shadow map, the primitive meshes flat-shaded and lit by the sun and the
+// ambient light with fog, one instanced call per batch, then the widgets' quads and glyphs
+// blended on top in the list's order in one call. Its programs are linked, their uniforms found,
+// the shadow map made and the font atlas uploaded once, at creation; a frame only fills two
+// instance buffers, sets values and draws. Needs a current GL context.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,15 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(std::string& error);
   ~GlRenderer();
 
+  // What the last Draw asked of GL.
+  struct Stats {
+    int drawCalls = 0;
+  };
+
   void Draw(const DrawList& list);
+  const Stats& stats() const;
+  // Waits until GL has finished every call made so far (benchmarks time the GPU's share with it).
+  void Finish() const;
   // The font whose atlas the glyph quads point into.
   const Font& font() const;
   // The last frame, as RGBA rows from the top.

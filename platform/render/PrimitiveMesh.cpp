@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 PrimitiveMesh Build(const std::string& kind) {
   PrimitiveMesh m;
   constexpr int kSegments = 16;
-  if (kind != "sphere" && kind != "capsule" && kind != "cylinder" && kind != "disc") {
+  if (kind != "sphere" && kind != "capsule" && kind != "cylinder" && kind != "disc" && kind != "ring") {
     for (int i = 0; i < 8; ++i) m.vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
     const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                               {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
@@ -21,6 +22,8 @@ PrimitiveMesh Build(const std::string& kind) {
       rings = {{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
     } else if (kind == "disc") {
       rings = {{0.0f, 0.0f}, {0.0f, 0.5f}};
+    } else if (kind == "ring") {
+      rings = {{0.0f, 0.36f}, {0.0f, 0.5f}};
     } else {
       for (int i = 0; i <= 8; ++i) {
         const float a = -1.5707963f + kPi * static_cast<float>(i) / 8.0f;
@@ -47,7 +50,7 @@ PrimitiveMesh Build(const std::string& kind) {
     const Vec3 b = m.vertices[static_cast<size_t>(m.indices[i + 1])];
     const Vec3 c = m.vertices[static_cast<size_t>(m.indices[i + 2])];
     const Vec3 n = glm::cross(b - a, c - a);
-    const Vec3 out = kind == "disc" ? kUp : (a + b + c) / 3.0f;
+    const Vec3 out = kind == "disc" || kind == "ring" ? kUp : (a + b + c) / 3.0f;
     if (glm::dot(n, out) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
   }
   return m;
@@ -56,7 +59,10 @@ PrimitiveMesh Build(const std::string& kind) {
 }  // namespace
 
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind) {
+  // Shared by the engines of every thread; entries never move once made.
+  static std::mutex mutex;
   static std::map<std::string, PrimitiveMesh> cache;
+  std::lock_guard<std::mutex> hold(mutex);
   auto it = cache.find(kind);
   if (it == cache.end()) it = cache.emplace(kind, Build(kind)).first;
   return it->second;

@@ -1,4 +1,4 @@
-// The triangles of the primitive meshes (box, sphere, capsule, cylinder, disc) at unit size,
+// The triangles of the primitive meshes (box, sphere, capsule, cylinder, disc, ring) at unit size,
 // centred on the origin, with outward faces wound so that cross(b - a, c - a) points out.
 #pragma once
 

@@ -1,11 +1,90 @@
 #include "platform/render/WorldDrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshRendererList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
+namespace {
+
+// How far a decal is lifted off the surface it lies on, metres: enough for the depth buffer to
+// tell them apart at the far end of the arena.
+constexpr float kDecalLift = 0.02f;
+
+// The six planes of a view-projection's frustum, pointing inwards (xyz normal, w distance).
+struct Frustum {
+  Vec4 planes[6];
+
+  explicit Frustum(const glm::mat4& m) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const Vec4 all[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (int i = 0; i < 6; ++i) planes[i] = all[i] / glm::length(Vec3(all[i]));
+  }
+
+  bool SphereOutside(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+    }
+    return false;
+  }
+};
+
+// Every primitive fits in the unit cube, so the cube's corners bound it.
+float BoundingRadius(const glm::mat4& model) {
+  return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                          glm::dot(Vec3(model[2]), Vec3(model[2])));
+}
+
+// An orthographic box around where the camera looks, seen from the sun.
+glm::mat4 LightViewProjection(const Camera& camera, Vec3 sunDirection, float distance) {
+  const Transform& t = camera.transform();
+  const Vec3 forward = t.rotation() * Vec3(0.0f, 0.0f, 1.0f);
+  Vec3 focus = t.position() + forward * distance;
+  // Where the camera's gaze meets the ground, if it looks down at it within reach.
+  if (forward.y < -0.05f) {
+    const float along = -t.position().y / forward.y;
+    if (along > 0.0f && along < 3.0f * distance) focus = t.position() + forward * along;
+  }
+  const Vec3 up = std::fabs(sunDirection.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : kUp;
+  const glm::mat4 view = glm::lookAt(focus - sunDirection * (2.0f * distance), focus, up);
+  return glm::ortho(-distance, distance, -distance, distance, 0.1f, 4.0f * distance) * view;
+}
+
+bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
+  if (a.decal != b.decal) return !a.decal;
+  if (a.decal) {
+    if (a.decalOrder != b.decalOrder) return a.decalOrder < b.decalOrder;
+  } else if (a.mesh != b.mesh) {
+    return a.mesh < b.mesh;
+  }
+  return a.sequence < b.sequence;
+}
+
+void GroupIntoBatches(DrawList& list) {
+  std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
+  for (size_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshDraw& d = list.meshes[i];
+    if (!list.batches.empty() && list.batches.back().mesh == d.mesh && list.batches.back().decal == d.decal) {
+      ++list.batches.back().count;
+      continue;
+    }
+    MeshBatch& b = list.batches.emplace_back();
+    b.mesh = d.mesh;
+    b.first = i;
+    b.count = 1;
+    b.decal = d.decal;
+  }
+}
+
+}  // namespace
 
 void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& list) {
   list.Clear();
@@ -18,24 +97,51 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
 
   WorldView& view = list.view;
   view.present = true;
-  view.viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-  view.eye = camera->transform().position();
+  view.viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::translate(glm::mat4(1.0f), -camera->viewShake);
+  view.eye = camera->transform().position() + camera->viewShake;
   view.fog = settings.fog;
   view.fogColor = settings.fogColor;
   view.fogStart = settings.fogStartDistance;
   view.fogEnd = settings.fogEndDistance;
   // Reflections brighten the shadowed side a little.
-  view.ambient = 0.35f + 0.1f * settings.reflectionIntensity;
+  view.ambient = settings.ambientColor * (0.8f + 0.2f * settings.reflectionIntensity);
+  view.ambient.a = 1.0f;
+  view.sunColor = settings.sunColor;
+  const float sunLength = glm::length(settings.sunDirection);
+  if (sunLength > 1e-6f) view.sunDirection = settings.sunDirection / sunLength;
+  view.shadows = settings.shadows;
+  view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, std::max(1.0f, settings.shadowDistance));
 
-  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled()) continue;
+  const MeshRendererList* drawn = MeshRendererList::Of(scene);
+  if (!drawn) return;
+  const Frustum frustum(view.viewProjection);
+  uint32_t sequence = 0;
+  for (const MeshRenderer* r : drawn->renderers()) {
+    // Destroyed this frame: still listed until the frame's end frees it, but no longer drawn.
+    if (r->IsDestroyed()) continue;
+    glm::mat4 model = r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) *
+                      glm::scale(glm::mat4(1.0f), r->size);
+    if (frustum.SphereOutside(Vec3(model[3]), BoundingRadius(model))) {
+      ++view.culled;
+      continue;
+    }
+    if (r->decal) {
+      // Along the decal's own up: off the ground, or off whatever it lies on.
+      const Vec3 up = Vec3(model[1]);
+      const float upLength = glm::length(up);
+      if (upLength > 1e-6f) model[3] += Vec4(up / upLength * kDecalLift, 0.0f);
+    }
     MeshDraw& d = list.meshes.emplace_back();
     d.mesh = r->mesh;
-    d.model = r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) * glm::scale(glm::mat4(1.0f), r->size);
+    d.model = model;
     d.color = r->material ? r->material->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
-    d.emission = r->material ? r->material->emission : Color(0.0f);
+    d.emission = (r->material ? r->material->emission : Color(0.0f)) + r->flash;
+    d.decal = r->decal;
+    d.decalOrder = r->decalOrder;
+    d.sequence = sequence++;
     d.source = &r->gameObject();
   }
+  GroupIntoBatches(list);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/scene/NamedCall.h"
 
+#include "platform/scene/FieldReading.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
 
@@ -28,17 +30,20 @@ std::string ResolveNamedCall(const Registry& registry, NamedCall& call) {
   return "no component of \"" + target->Path() + "\" has an operation \"" + call.operation + "\"";
 }
 
-void FieldTraits<NamedCall>::Read(const Json& j, NamedCall& out, LoadContext& ctx) {
+namespace {
+
+void ReadCall(const JsonValue& json, NamedCall& out, LoadContext& ctx) {
+  const Json& j = json.json();
   if (!j.is_object()) ctx.Fail(std::string("expected {\"target\", \"operation\"}, got ") + JsonTypeName(j));
   const std::string where = ctx.where;
   for (const auto& [key, value] : j.items()) {
     ctx.where = where + "." + key;
     if (key == "target") {
-      FieldTraits<Ref<SceneObject>>::Read(value, out.target, ctx);
+      ReadValue(value, out.target, ctx);
     } else if (key == "operation") {
-      FieldTraits<std::string>::Read(value, out.operation, ctx);
+      ReadValue(value, out.operation, ctx);
     } else if (key == "argument") {
-      FieldTraits<CallArgument>::Read(value, out.argument, ctx);
+      ReadValue(value, out.argument, ctx);
     } else {
       ctx.Fail("unknown field");
     }
@@ -50,6 +55,18 @@ void FieldTraits<NamedCall>::Read(const Json& j, NamedCall& out, LoadContext& ct
     const std::string problem = ResolveNamedCall(scene.engine().registry(), *call);
     if (!problem.empty()) throw LoadError(where + ": " + problem);
   });
+}
+
+void VisitCall(NamedCall& call, const RefVisitor& visit) {
+  visit(call.target);
+  visit(call.component);
+}
+
+}  // namespace
+
+const TypeInfo& FieldTraits<NamedCall>::Type() {
+  static const TypeInfo type = CustomType<NamedCall, &ReadCall, &VisitCall>();
+  return type;
 }
 
 }  // namespace platform

@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "platform/scene/FieldTraits.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
+
+class Registry;
 
 struct NamedCall {
   Ref<SceneObject> target;
@@ -28,13 +29,10 @@ struct NamedCall {
 // Finds the component of target that has the operation; empty with a reason when none has.
 std::string ResolveNamedCall(const Registry& registry, NamedCall& call);
 
+// Read as {"target", "operation", "argument"}, resolved once every object exists.
 template <>
 struct FieldTraits<NamedCall> {
-  static void Read(const Json& j, NamedCall& out, LoadContext& ctx);
-  static void Visit(NamedCall& call, const RefVisitor& visit) {
-    visit(call.target);
-    visit(call.component);
-  }
+  static const TypeInfo& Type();
 };
 
 }  // namespace platform

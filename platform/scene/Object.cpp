@@ -16,8 +16,10 @@ struct Table {
   std::vector<uint32_t> free;
 };
 
+// One table per thread: each engine lives on one thread, and engines on other threads (the
+// balance run plays one per core) never see each other's objects.
 Table& GetTable() {
-  static Table table;
+  thread_local Table table;
   return table;
 }
 

@@ -1,8 +1,20 @@
 #include "platform/scene/Registry.h"
 
+#include <map>
+
 #include "platform/core/Log.h"
 
 namespace platform {
+
+struct Registry::Tables {
+  std::vector<std::unique_ptr<ClassInfo>> classes;
+  std::map<std::string, const ClassInfo*, std::less<>> byName;
+  std::map<std::type_index, const ClassInfo*> byType;
+  std::vector<AssetKindInfo> assetKinds;
+};
+
+Registry::Registry() : tables_(std::make_unique<Tables>()) {}
+Registry::~Registry() = default;
 
 const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
   for (const auto& f : fields) {
@@ -19,43 +31,35 @@ const OperationInfo* ClassInfo::FindOperation(std::string_view operationName) co
 }
 
 void ClassInfo::VisitRefs(Component& component, const RefVisitor& visit) const {
-  for (const auto& f : fields) {
-    if (f.visitRefs) f.visitRefs(component, visit);
-  }
-}
-
-void Registry::AddEnabledField(ClassInfo& info) {
-  info.fields.push_back(FieldInfo{
-      "enabled",
-      [](Component& c, const Json& json, LoadContext& ctx) {
-        bool enabled = true;
-        FieldTraits<bool>::Read(json, enabled, ctx);
-        c.SetEnabled(enabled);
-      },
-      {}});
+  for (const auto& f : fields) platform::VisitRefs(*f.type, f.In(&component), visit);
 }
 
 void Registry::Insert(std::unique_ptr<ClassInfo> info) {
-  byName_.emplace(info->name, info.get());
-  byType_.emplace(info->type, info.get());
-  classes_.push_back(std::move(info));
+  tables_->byName.emplace(info->name, info.get());
+  tables_->byType.emplace(info->type, info.get());
+  tables_->classes.push_back(std::move(info));
+}
+
+void Registry::AddAssetKind(AssetKindInfo info) {
+  if (FindAssetKind(info.kind)) return;
+  tables_->assetKinds.push_back(std::move(info));
 }
 
 const AssetKindInfo* Registry::FindAssetKind(std::string_view kind) const {
-  for (const auto& k : assetKinds_) {
+  for (const auto& k : tables_->assetKinds) {
     if (k.kind == kind) return &k;
   }
   return nullptr;
 }
 
 const ClassInfo* Registry::Find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  auto it = tables_->byName.find(name);
+  return it == tables_->byName.end() ? nullptr : it->second;
 }
 
 const ClassInfo* Registry::Find(std::type_index type) const {
-  auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : it->second;
+  auto it = tables_->byType.find(type);
+  return it == tables_->byType.end() ? nullptr : it->second;
 }
 
 const ClassInfo& Registry::Of(const Component& component) const {
@@ -64,8 +68,7 @@ const ClassInfo& Registry::Of(const Component& component) const {
   return *info;
 }
 
-bool CallByName(const Registry& registry, Component& target, std::string_view operation,
-                const CallArgument& argument) {
+bool CallByName(const Registry& registry, Component& target, std::string_view operation, const CallArgument& argument) {
   const ClassInfo* info = registry.Find(typeid(target));
   const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
   if (!op) return false;

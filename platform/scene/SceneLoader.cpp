@@ -7,26 +7,12 @@
 
 #include "platform/core/ReadFile.h"
 #include "platform/scene/SceneHost.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/FieldReading.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
-
-const char* JsonTypeName(const Json& json) {
-  switch (json.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true or false";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    default: return "an unexpected value";
-  }
-}
 
 const Object* ResolveTemplate(const Scene& scene, const std::string& path, std::string& problem) {
   if (!path.empty() && path.front() == '/') {
@@ -83,7 +69,7 @@ class Loader {
         if (section && key == section) reader = system.get();
       }
       if (!reader) ctx_.Fail("unknown section");
-      reader->ReadSection(value, ctx_);
+      reader->ReadSection(JsonValue(value), ctx_);
     }
     if (root.contains("assets")) ReadAssets(root["assets"]);
     if (root.contains("templates")) ReadObjects(root["templates"], nullptr, true, "templates");
@@ -187,7 +173,7 @@ class Loader {
         if (scene_.FindAsset(name)) ctx_.Fail("another asset has this name");
         std::unique_ptr<Asset> asset = info->create();
         asset->name = name;
-        info->read(*asset, value, ctx_);
+        ReadValue(value, *info->type, info->record(*asset), ctx_);
         scene_.AddAsset(std::move(asset));
       }
     }
@@ -222,25 +208,25 @@ class Loader {
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "layer") {
         int layer = 0;
-        FieldTraits<int>::Read(value, layer, ctx_);
+        ReadValue(value, layer, ctx_);
         if (layer < 0 || layer > 31) ctx_.Fail("a layer is a number from 0 to 31");
         o.layer = layer;
       } else if (key == "active") {
         bool active = true;
-        FieldTraits<bool>::Read(value, active, ctx_);
+        ReadValue(value, active, ctx_);
         o.SetActive(active);
       } else if (key == "navigationStatic") {
-        FieldTraits<bool>::Read(value, o.navigationStatic, ctx_);
+        ReadValue(value, o.navigationStatic, ctx_);
       } else if (key == "position") {
-        FieldTraits<Vec3>::Read(value, o.transform().localPosition, ctx_);
+        ReadValue(value, o.transform().localPosition, ctx_);
         CheckCoordinates(o.transform().localPosition);
       } else if (key == "rotation") {
         Vec3 euler{0.0f};
-        FieldTraits<Vec3>::Read(value, euler, ctx_);
+        ReadValue(value, euler, ctx_);
         CheckCoordinates(euler);
         o.transform().localRotation = Euler(euler);
       } else if (key == "scale") {
-        FieldTraits<Vec3>::Read(value, o.transform().localScale, ctx_);
+        ReadValue(value, o.transform().localScale, ctx_);
         CheckCoordinates(o.transform().localScale);
       } else {
         ctx_.Fail("unknown field");
@@ -269,10 +255,16 @@ class Loader {
     for (const auto& [key, value] : j.items()) {
       if (key == "class") continue;
       ctx_.where = file_ + ": " + path + ": " + className + "." + key;
+      ctx_.object = &o;
+      if (key == "enabled") {
+        bool enabled = true;
+        ReadValue(value, enabled, ctx_);
+        c.SetEnabled(enabled);
+        continue;
+      }
       const FieldInfo* field = info->FindField(key);
       if (!field) ctx_.Fail("unknown field");
-      ctx_.object = &o;
-      field->read(c, value, ctx_);
+      ReadValue(value, *field->type, field->In(&c), ctx_);
     }
     loaded_.emplace_back(&c, file_ + ": " + path + ": " + className);
     o.Attach(std::move(component));

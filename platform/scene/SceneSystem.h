@@ -2,11 +2,10 @@
 // animation, widgets, rendering). Components register themselves with their system.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 struct LoadContext;
+class JsonValue;
 
 class SceneSystem {
  public:
@@ -18,9 +17,10 @@ class SceneSystem {
   virtual void Animate(float /*dt*/) {}     // after delayed calls and routines
   virtual void Render() {}                  // after LateUpdate
 
-  // A top-level section of the scene file this system reads ("renderSettings"...), if any.
+  // A top-level section of the scene file this system reads ("renderSettings"...), if any; it
+  // reads it with ReadValue (FieldTraits.h).
   virtual const char* SectionName() const { return nullptr; }
-  virtual void ReadSection(const nlohmann::json&, LoadContext&) {}
+  virtual void ReadSection(const JsonValue&, LoadContext&) {}
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/scene/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "platform/core/MathExtras.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {

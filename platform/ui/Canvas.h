@@ -7,7 +7,7 @@
 
 #include "platform/input/PointerInput.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

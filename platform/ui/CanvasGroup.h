@@ -4,7 +4,7 @@
 
 #include "platform/animation/AnimatedProperty.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

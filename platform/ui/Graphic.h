@@ -6,7 +6,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 

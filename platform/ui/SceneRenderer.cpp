@@ -1,5 +1,6 @@
 #include "platform/ui/SceneRenderer.h"
 
+#include "platform/particles/ParticleDrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/WorldDrawList.h"
 #include "platform/ui/WidgetDrawList.h"
@@ -8,6 +9,7 @@ namespace platform {
 
 void BuildSceneDrawList(const Scene& scene, const Font& font, int width, int height, DrawList& list) {
   BuildWorldDrawList(scene, width, height, list);
+  AddParticleDraws(scene, list);
   AddWidgetDraws(scene, font, list);
 }
 

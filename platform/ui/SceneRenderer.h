@@ -1,6 +1,7 @@
 // The renderer the engine calls each frame: it builds the frame's draw list from the scene (the
-// world's meshes, then the widgets over them) and has the GL backend draw it. It lives with the
-// widgets because they are the last of what a frame draws; the backend knows neither.
+// world's meshes, its particles, then the widgets over them) and has the GL backend draw it. It
+// lives with the widgets because they are the last of what a frame draws; the backend knows
+// neither.
 #pragma once
 
 #include "platform/render/DrawList.h"
@@ -11,7 +12,7 @@ namespace platform {
 class Font;
 class GlRenderer;
 
-// The whole frame's draw list: BuildWorldDrawList, then AddWidgetDraws.
+// The whole frame's draw list: BuildWorldDrawList, AddParticleDraws, then AddWidgetDraws.
 void BuildSceneDrawList(const Scene& scene, const Font& font, int width, int height, DrawList& list);
 
 class SceneRenderer : public Renderer {

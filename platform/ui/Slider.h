@@ -1,10 +1,9 @@
 // A bar between a minimum and a maximum; the value always stays within them.
 #pragma once
 
-#include <algorithm>
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace platform {
 
@@ -35,7 +34,11 @@ class Slider : public Behaviour {
   }
 
  private:
-  void Clamp() { value_ = std::clamp(value_, minValue_, std::max(minValue_, maxValue_)); }
+  // std::clamp(value, min, std::max(min, max)), without <algorithm> in every widget's header.
+  void Clamp() {
+    const float top = minValue_ < maxValue_ ? maxValue_ : minValue_;
+    value_ = value_ < minValue_ ? minValue_ : (top < value_ ? top : value_);
+  }
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;
   float value_ = 0.0f;

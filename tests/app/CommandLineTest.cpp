@@ -1,44 +1,20 @@
 // The archer-arena program as a player or a script runs it.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
+using testing_support::Result;
+using testing_support::RunGame;
 
 namespace {
-
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built binary with arguments (each quoted by the caller's choice of plain words).
-Result RunGame(const std::string& args, const std::string& prefix = "") {
-  const std::string errFile = ::testing::TempDir() + "archer-stderr-" + std::to_string(::getpid());
-  const std::string command = prefix + std::string(ARCHER_BINARY) + " " + args + " 2>" + errFile;
-  Result r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(errFile);
-  return r;
-}
 
 class CommandLine : public ::testing::Test {
  protected:

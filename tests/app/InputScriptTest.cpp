@@ -52,10 +52,15 @@ TEST(InputScript, ClicksAndPointerEventsArePlayedAtTheirFrames) {
   EXPECT_EQ(world.engine.input().position(), Vec2(540, 1260));  // the button's centre
 }
 
+// A recording's header: the build, the scene, the seed, the screen and the stored values.
+const std::string kHeader =
+    "{\"recording\": 1, \"build\": \"b\", \"scene\": \"s.json\", \"sceneHash\": \"0\", \"seed\": 7, "
+    "\"screen\": [540, 960], \"prefs\": {\"Coins\": 50}}\n";
+
 TEST(InputScript, ABadLineIsReportedWithItsNumber) {
   struct Case {
-    const char* text;
-    const char* mention;
+    std::string text;
+    std::string mention;
   } cases[] = {
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n", "s.jsonl:2:"},
       {"{\"frame\": -1, \"click\": \"/A\"}\n", "s.jsonl:1:"},
@@ -74,6 +79,16 @@ TEST(InputScript, ABadLineIsReportedWithItsNumber) {
       {"{\"screen\": [540, 100000]}\n", "s.jsonl:1:"},
       {"{\"screen\": [540, 960], \"frame\": 1}\n", "s.jsonl:1:"},
       {"{\"frame\": 1, \"click\": \"/A\"}\n{\"screen\": [540, 960]}\n", "s.jsonl:2:"},
+      // Frame times, focus and screen changes come only in a recording, and within bounds.
+      {"{\"frame\": 1, \"dt\": 0.01}\n", "s.jsonl:1:"},
+      {kHeader + "{\"frame\": 1, \"dt\": 0}\n", "s.jsonl:2:"},
+      {kHeader + "{\"frame\": 1, \"dt\": 0.2}\n", "s.jsonl:2:"},
+      {kHeader + "{\"frame\": 1, \"focus\": \"yes\"}\n", "s.jsonl:2:"},
+      {kHeader + "{\"frame\": 1, \"screen\": [0, 5]}\n", "s.jsonl:2:"},
+      {kHeader + "{\"end\": {\"frames\": 5, \"hash\": \"xyz\"}}\n", "s.jsonl:2:"},
+      {kHeader + "{\"end\": {\"frames\": 5, \"hash\": \"0123456789abcdef\"}}\n{\"frame\": 1, \"click\": \"/A\"}\n", "s.jsonl:3:"},
+      {"{\"recording\": 2}\n", "s.jsonl:1: this recording's format"},
+      {"{\"recording\": 1, \"seed\": -3}\n", "s.jsonl:1:"},
   };
   for (const Case& c : cases) {
     app::InputScript script;
@@ -94,6 +109,31 @@ TEST(InputScript, ARecordingsHeaderNamesItsScreen) {
   EXPECT_EQ(script.lines()[0].lineNumber, 3);
   ASSERT_TRUE(script.Parse("{\"frame\": 2, \"click\": \"/A\"}\n", "s.jsonl", error)) << error;
   EXPECT_FALSE(script.screen());
+}
+
+TEST(InputScript, ARecordingBringsItsFrameTimesFocusAndScreen) {
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(kHeader + "{\"frame\": 0, \"dt\": 0.0171}\n{\"frame\": 1, \"focus\": false}\n"
+                                     "{\"frame\": 1, \"screen\": [600, 900]}\n{\"end\": {\"frames\": 2, \"hash\": \"00000000000000ff\"}}\n",
+                           "r.jsonl", error))
+      << error;
+  ASSERT_TRUE(script.header());
+  EXPECT_EQ(script.header()->seed, 7u);
+  EXPECT_EQ(script.header()->prefs.at("Coins"), 50);
+  ASSERT_TRUE(script.end());
+  EXPECT_EQ(script.end()->frames, 2);
+  EXPECT_EQ(script.end()->hash, 0xffu);
+  TestWorld world;
+  world.engine.StartEmptyScene();
+  const app::FrameInput first = script.Feed(0, world.engine);
+  EXPECT_EQ(first.frameTime, 0.0171f);
+  EXPECT_FALSE(first.inFront);
+  const app::FrameInput second = script.Feed(1, world.engine);
+  EXPECT_FALSE(second.frameTime);
+  EXPECT_EQ(second.inFront, false);
+  EXPECT_EQ(world.engine.input().screenWidth(), 600);
+  EXPECT_EQ(world.engine.input().screenHeight(), 900);
 }
 
 TEST(InputScript, AClickOnAMissingObjectStopsTheRunBeforeItStarts) {

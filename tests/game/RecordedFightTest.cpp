@@ -3,14 +3,9 @@
 // failure and write it below in the same commit, saying why the game changed.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "game/boss/BossController.h"
-#include "game/hero/HeroController.h"
-#include "game/warriors/BotController.h"
+#include "app/StateHash.h"
 #include "support/BotRun.h"
 
 using namespace platform;
@@ -25,33 +20,16 @@ uint64_t PlayAndHash() {
   world.engine.random().Seed(3);
   app::AutoPlayer bot(app::AutoStyle::Aim, 3);
   testing_support::PlayFights(world, bot, 2, 60 * 60);
-  uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](int64_t v) {
-    for (int i = 0; i < 8; ++i, v >>= 8) hash = (hash ^ static_cast<uint64_t>(v & 0xff)) * 1099511628211ull;
-  };
-  // What was stored, every life left, and where everything stands to the centimetre.
-  for (const auto& [key, value] : world.prefs.All()) {
-    for (char c : key) mix(c);
-    mix(value);
-  }
+  // What was stored, the fights as the bot saw them, every life left and where everything stands.
+  app::StateHash hash;
+  hash.MixPrefs(world.prefs);
   for (const auto& f : bot.fights()) {
-    mix(static_cast<int>(f.outcome));
-    mix(f.arrowDamage);
-    mix(f.markHits);
+    hash.Mix(static_cast<int>(f.outcome));
+    hash.Mix(f.arrowDamage);
+    hash.Mix(f.markHits);
   }
-  Scene& scene = world.scene();
-  if (auto* boss = scene.FindObjectOfType<game::BossController>()) mix(boss->healthPointBoss);
-  if (auto* hero = scene.FindObjectOfType<game::HeroController>()) mix(hero->healthPointHero);
-  for (auto* warrior : scene.FindObjectsOfType<game::BotController>()) mix(warrior->healtPoint);
-  std::vector<SceneObject*> stack(scene.roots().begin(), scene.roots().end());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    const Vec3 p = o->transform().position();
-    for (float f : {p.x, p.y, p.z}) mix(std::lround(f * 100.0f));
-    for (SceneObject* c : o->children()) stack.push_back(c);
-  }
-  return hash;
+  hash.MixScene(world.scene());
+  return hash.value();
 }
 
 TEST(RecordedFight, PlaysAsRecorded) { EXPECT_EQ(PlayAndHash(), kRecordedFightHash); }

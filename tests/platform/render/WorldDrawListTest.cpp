@@ -1,8 +1,13 @@
-// The world's part of the draw list, read without GL: the sky, the camera's view and fog, and
-// the meshes with their world matrices and materials.
+// The world's part of the draw list, read without GL: the sky, the camera's view, sun and fog,
+// the meshes with their world matrices and materials, in batches of one kind, decals last and in
+// their order, what the camera cannot see left out.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldDrawList.h"
 #include "support/EngineWorld.h"
 
@@ -13,9 +18,10 @@ namespace {
 
 constexpr const char* kScene = R"({
   "assets": {"materials": {"Sky": {"color": [0.2, 0.3, 0.4, 1]}, "Lava": {"color": [1, 0.5, 0, 1], "emission": [0.3, 0.1, 0, 1]}}},
-  "renderSettings": {"skybox": "Sky", "fog": true, "fogStartDistance": 5, "fogEndDistance": 50, "reflectionIntensity": 0.5},
+  "renderSettings": {"skybox": "Sky", "fog": true, "fogStartDistance": 5, "fogEndDistance": 50, "reflectionIntensity": 0.5,
+                     "ambientColor": [0.5, 0.5, 0.5, 1], "sunDirection": [0, -2, 0], "shadows": true},
   "objects": [
-    {"name": "Cam", "position": [0, 3, -10], "components": [{"class": "Camera"}]},
+    {"name": "Cam", "position": [0, 3, -20], "components": [{"class": "Camera"}]},
     {"name": "Rock", "position": [4, 0, 0], "scale": [2, 2, 2],
      "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [1, 3, 1], "offset": [0, 0.5, 0], "material": "Lava"}],
      "children": [{"name": "Pebble", "position": [1, 0, 0], "components": [{"class": "MeshRenderer"}]}]},
@@ -24,43 +30,143 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-TEST(WorldDrawList, MeshesCarryTheirWorldMatrixAndMaterialInSceneOrder) {
+// A scene loaded and woken, and its world draw list at 540 x 960.
+class Built : public ::testing::Test {
+ protected:
+  void Load(const char* json) {
+    ASSERT_TRUE(world.Load(json)) << world.lastError;
+    world.Step();
+    Rebuild();
+  }
+  void Rebuild() { BuildWorldDrawList(world.scene(), 540, 960, list); }
+
   EngineWorld world;
-  ASSERT_TRUE(world.Load(kScene)) << world.lastError;
-  world.Step();
   DrawList list;
-  BuildWorldDrawList(world.scene(), 540, 960, list);
+};
+
+const MeshDraw* DrawOf(const DrawList& list, const SceneObject* source) {
+  for (const MeshDraw& d : list.meshes) {
+    if (d.source == source) return &d;
+  }
+  return nullptr;
+}
+
+using WorldDrawList = Built;
+
+TEST_F(WorldDrawList, MeshesCarryTheirWorldMatrixAndMaterial) {
+  Load(kScene);
   EXPECT_EQ(list.width, 540);
   EXPECT_EQ(list.height, 960);
   EXPECT_EQ(list.clearColor, Color(0.2f, 0.3f, 0.4f, 1.0f));
   ASSERT_TRUE(list.view.present);
-  EXPECT_EQ(list.view.eye, Vec3(0, 3, -10));
+  EXPECT_EQ(list.view.eye, Vec3(0, 3, -20));
   EXPECT_TRUE(list.view.fog);
   EXPECT_EQ(list.view.fogEnd, 50.0f);
-  EXPECT_FLOAT_EQ(list.view.ambient, 0.4f);
+  EXPECT_NEAR(list.view.ambient.r, 0.45f, 1e-6f);  // brightened a little by the reflections
+  EXPECT_EQ(list.view.sunDirection, Vec3(0, -1, 0));
+  EXPECT_TRUE(list.view.shadows);
 
   // Disabled renderers and inactive objects draw nothing.
   ASSERT_EQ(list.meshes.size(), 2u);
-  const MeshDraw& rock = list.meshes[0];
-  EXPECT_EQ(rock.source, world.scene().Find("/Rock"));
-  EXPECT_EQ(rock.mesh, "sphere");
-  EXPECT_EQ(rock.color, Color(1, 0.5f, 0, 1));
-  EXPECT_EQ(rock.emission, Color(0.3f, 0.1f, 0, 1));
+  const MeshDraw* rock = DrawOf(list, world.scene().Find("/Rock"));
+  ASSERT_NE(rock, nullptr);
+  EXPECT_EQ(rock->mesh, "sphere");
+  EXPECT_EQ(rock->color, Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(rock->emission, Color(0.3f, 0.1f, 0, 1));
   // The unit mesh's top goes to the object's place, plus the offset, plus half the size, all scaled.
-  const Vec4 top = rock.model * Vec4(0, 0.5f, 0, 1);
+  const Vec4 top = rock->model * Vec4(0, 0.5f, 0, 1);
   EXPECT_NEAR(glm::length(Vec3(top) - Vec3(4, 0 + 2 * (0.5f + 1.5f), 0)), 0.0f, 1e-5f);
   // Without a material: plain grey, through the parent's matrix.
-  const MeshDraw& pebble = list.meshes[1];
-  EXPECT_EQ(pebble.mesh, "box");
-  EXPECT_EQ(pebble.color, Color(0.8f, 0.8f, 0.8f, 1.0f));
-  EXPECT_NEAR(glm::length(Vec3(pebble.model * Vec4(0, 0, 0, 1)) - Vec3(6, 0, 0)), 0.0f, 1e-5f);
+  const MeshDraw* pebble = DrawOf(list, world.scene().Find("/Rock/Pebble"));
+  ASSERT_NE(pebble, nullptr);
+  EXPECT_EQ(pebble->mesh, "box");
+  EXPECT_EQ(pebble->color, Color(0.8f, 0.8f, 0.8f, 1.0f));
+  EXPECT_NEAR(glm::length(Vec3(pebble->model * Vec4(0, 0, 0, 1)) - Vec3(6, 0, 0)), 0.0f, 1e-5f);
+
+  // The shadow map's box holds what the camera looks at.
+  const Vec4 clip = list.view.lightViewProjection * Vec4(4, 0, 0, 1);
+  EXPECT_LT(std::abs(clip.x), 1.0f);
+  EXPECT_LT(std::abs(clip.y), 1.0f);
+  EXPECT_LT(std::abs(clip.z), 1.0f);
 
   // A list is rebuilt from nothing: without a camera, only the sky.
   world.scene().Find("/Cam")->SetActive(false);
-  BuildWorldDrawList(world.scene(), 540, 960, list);
+  Rebuild();
   EXPECT_FALSE(list.view.present);
   EXPECT_TRUE(list.meshes.empty());
+  EXPECT_TRUE(list.batches.empty());
   EXPECT_EQ(list.clearColor, Color(0.2f, 0.3f, 0.4f, 1.0f));
+}
+
+// A ground, figures of mixed kinds, and three decals on the ground given out of order.
+constexpr const char* kArena = R"({
+  "objects": [
+    {"name": "Cam", "position": [0, 10, -15], "rotation": [35, 0, 0], "components": [{"class": "Camera"}]},
+    {"name": "Ground", "components": [{"class": "MeshRenderer", "mesh": "box", "size": [40, 1, 40], "offset": [0, -0.5, 0]}]},
+    {"name": "Blast", "components": [{"class": "MeshRenderer", "mesh": "disc", "size": [4, 1, 4], "decal": true, "decalOrder": 2}]},
+    {"name": "A", "position": [1, 0, 0], "components": [{"class": "MeshRenderer", "mesh": "capsule"}],
+     "children": [{"name": "Head", "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}]},
+    {"name": "Puddle", "components": [{"class": "MeshRenderer", "mesh": "disc", "size": [3, 1, 3], "decal": true, "decalOrder": 1}]},
+    {"name": "B", "position": [-1, 0, 0], "components": [{"class": "MeshRenderer", "mesh": "capsule"}],
+     "children": [{"name": "Head", "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}]},
+    {"name": "Tint", "position": [0, 0.01, 0], "components": [{"class": "MeshRenderer", "mesh": "disc", "size": [30, 1, 30], "decal": true}]},
+    {"name": "Behind", "position": [0, 10, -40], "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}
+  ]
+})";
+
+std::vector<std::string> Names(const DrawList& list) {
+  std::vector<std::string> out;
+  for (const MeshDraw& d : list.meshes) out.push_back(d.source->name);
+  return out;
+}
+
+TEST_F(WorldDrawList, SolidsComeInBatchesOfOneKindThenDecalsInTheirOrderAndUnseenMeshesAreLeftOut) {
+  Load(kArena);
+  // Solids by kind, each kind in the scene's order; the decals after them, lowest order first;
+  // the sphere behind the camera is not drawn.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Tint", "Puddle", "Blast"}));
+  EXPECT_EQ(list.view.culled, 1u);
+  ASSERT_EQ(list.batches.size(), 4u);
+  const struct {
+    const char* mesh;
+    size_t first, count;
+    bool decal;
+  } expected[] = {{"box", 0, 1, false}, {"capsule", 1, 2, false}, {"sphere", 3, 2, false}, {"disc", 5, 3, true}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.batches[i].mesh, expected[i].mesh);
+    EXPECT_EQ(list.batches[i].first, expected[i].first);
+    EXPECT_EQ(list.batches[i].count, expected[i].count);
+    EXPECT_EQ(list.batches[i].decal, expected[i].decal);
+  }
+  // Decals float a little above what they lie on; solids stay where they are.
+  EXPECT_NEAR(list.meshes[6].model[3].y, 0.02f, 1e-6f);
+  EXPECT_NEAR(list.meshes[5].model[3].y, 0.03f, 1e-6f);
+  EXPECT_EQ(list.meshes[1].model[3].y, 0.0f);
+}
+
+TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning) {
+  Load(kArena);
+  Scene& scene = world.scene();
+  auto count = [&] {
+    Rebuild();
+    return list.meshes.size();
+  };
+  ASSERT_EQ(count(), 8u);
+  scene.Find("/A")->GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_EQ(count(), 7u);
+  scene.Find("/B")->SetActive(false);  // the figure and its head
+  EXPECT_EQ(count(), 5u);
+  scene.Find("/A")->GetComponent<MeshRenderer>()->SetEnabled(true);
+  scene.Find("/B")->SetActive(true);
+  EXPECT_EQ(count(), 8u);
+  scene.Instantiate(*scene.Find("/A"), Vec3(2, 0, 0), Quat(1, 0, 0, 0));
+  EXPECT_EQ(count(), 10u);
+  // Destroyed: gone from the list at once, before the end of the frame frees it.
+  scene.Destroy(*scene.Find("/A"));
+  EXPECT_EQ(count(), 8u);
+  world.Step();
+  EXPECT_EQ(count(), 8u);
 }
 
 }  // namespace

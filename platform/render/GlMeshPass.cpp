@@ -1,0 +1,169 @@
+#include "platform/render/GlMeshPass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/PrimitiveMesh.h"
+
+namespace platform {
+namespace {
+
+// Per instance: the model matrix's four columns, the colour, the emission.
+constexpr int kInstanceFloats = 16 + 4 + 3;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+void PointInstancesAt(size_t first) {
+  const size_t base = first * kInstanceStride;
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+  }
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+}
+
+}  // namespace
+
+bool GlMeshPass::Create(std::string& error) {
+  lit_ = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  if (lit_) shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+  if (!lit_ || !shadow_) return false;
+  auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
+  litAt_ = LitUniforms{at("uViewProj"), at("uLightViewProj"), at("uCameraPos"), at("uToSun"),
+                       at("uSunColor"), at("uAmbient"),       at("uFog"),       at("uFogColor"),
+                       at("uFogStart"), at("uFogEnd"),        at("uShadows"),   at("uShadowMap")};
+  shadowLightViewProj_ = glGetUniformLocation(shadow_, "uLightViewProj");
+  glGenBuffers(1, &instances_);
+  return shadowMap_.Create(error);
+}
+
+GlMeshPass::~GlMeshPass() {
+  for (auto& [name, k] : kinds_) {
+    glDeleteBuffers(1, &k.vertices);
+    glDeleteBuffers(1, &k.indices);
+    glDeleteVertexArrays(1, &k.vao);
+  }
+  glDeleteBuffers(1, &instances_);
+  glDeleteProgram(lit_);
+  glDeleteProgram(shadow_);
+}
+
+const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh) {
+  auto it = kinds_.find(mesh);
+  if (it != kinds_.end()) return it->second;
+  // Shared corners are fine: the shader takes each triangle's normal from the triangle.
+  const PrimitiveMesh& m = GetPrimitiveMesh(mesh);
+  std::vector<unsigned short> indices(m.indices.begin(), m.indices.end());
+  Kind k;
+  glGenVertexArrays(1, &k.vao);
+  glGenBuffers(1, &k.vertices);
+  glGenBuffers(1, &k.indices);
+  glBindVertexArray(k.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vec3)), m.vertices.data(),
+               GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glEnableVertexAttribArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  for (GLuint a = 1; a <= 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  PointInstancesAt(0);
+  glBindVertexArray(0);
+  k.indexCount = static_cast<GLsizei>(indices.size());
+  return kinds_.emplace(mesh, k).first->second;
+}
+
+void GlMeshPass::Upload(const DrawList& list) {
+  staging_.resize(list.meshes.size() * kInstanceFloats);
+  float* out = staging_.data();
+  for (const MeshDraw& d : list.meshes) {
+    const float* m = glm::value_ptr(d.model);
+    out = std::copy(m, m + 16, out);
+    *out++ = d.color.r;
+    *out++ = d.color.g;
+    *out++ = d.color.b;
+    *out++ = d.color.a;
+    *out++ = d.emission.r;
+    *out++ = d.emission.g;
+    *out++ = d.emission.b;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  // A fresh store each frame, so that GL need not wait for last frame's draws to finish with it.
+  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+int GlMeshPass::DrawBatch(const MeshBatch& batch) {
+  const Kind& k = KindOf(batch.mesh);
+  glBindVertexArray(k.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  PointInstancesAt(batch.first);
+  glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+  return 1;
+}
+
+int GlMeshPass::CastShadows(const DrawList& list) {
+  int calls = 0;
+  shadowMap_.BeginCasting();
+  glUseProgram(shadow_);
+  glUniformMatrix4fv(shadowLightViewProj_, 1, GL_FALSE, glm::value_ptr(list.view.lightViewProjection));
+  // Pushed back a little along the slope, against surfaces shadowing themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  for (const MeshBatch& b : list.batches) {
+    if (!b.decal) calls += DrawBatch(b);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, list.width, list.height);
+  return calls;
+}
+
+int GlMeshPass::Draw(const DrawList& list) {
+  const WorldView& v = list.view;
+  Upload(list);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  int calls = v.shadows ? CastShadows(list) : 0;
+
+  glUseProgram(lit_);
+  glUniformMatrix4fv(litAt_.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  glUniformMatrix4fv(litAt_.lightViewProj, 1, GL_FALSE, glm::value_ptr(v.lightViewProjection));
+  glUniform3f(litAt_.cameraPos, v.eye.x, v.eye.y, v.eye.z);
+  glUniform3f(litAt_.toSun, -v.sunDirection.x, -v.sunDirection.y, -v.sunDirection.z);
+  glUniform3f(litAt_.sunColor, v.sunColor.r, v.sunColor.g, v.sunColor.b);
+  glUniform3f(litAt_.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+  glUniform1i(litAt_.fog, v.fog ? 1 : 0);
+  glUniform3f(litAt_.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+  glUniform1f(litAt_.fogStart, v.fogStart);
+  glUniform1f(litAt_.fogEnd, v.fogEnd);
+  glUniform1i(litAt_.shadows, v.shadows ? 1 : 0);
+  glUniform1i(litAt_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  bool decals = false;
+  for (const MeshBatch& b : list.batches) {
+    if (b.decal && !decals) {
+      // Decals write no depth: among themselves the later one shows, and none hides a solid.
+      decals = true;
+      glDepthMask(GL_FALSE);
+    }
+    calls += DrawBatch(b);
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  return calls;
+}
+
+}  // namespace platform

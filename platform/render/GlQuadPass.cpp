@@ -1,0 +1,93 @@
+#include "platform/render/GlQuadPass.h"
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlShaders.h"
+
+namespace platform {
+namespace {
+
+// Per instance: rectangle (x, y, w, h), colour, glyph corners, shape.
+constexpr int kInstanceFloats = 4 + 4 + 4 + 1;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+}  // namespace
+
+bool GlQuadPass::Create(const Font& font, std::string& error) {
+  program_ = LinkProgram(shaders::kQuadVertex, shaders::kQuadFragment, error);
+  if (!program_) return false;
+  screenAt_ = glGetUniformLocation(program_, "uScreen");
+  fontAt_ = glGetUniformLocation(program_, "uFont");
+
+  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &corners_);
+  glGenBuffers(1, &instances_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, corners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const GLint sizes[] = {4, 4, 4, 1};
+  size_t offset = 0;
+  for (GLuint a = 1; a <= 4; ++a) {
+    glVertexAttribPointer(a, sizes[a - 1], GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(offset));
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+    offset += static_cast<size_t>(sizes[a - 1]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.atlas().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+GlQuadPass::~GlQuadPass() {
+  glDeleteBuffers(1, &corners_);
+  glDeleteBuffers(1, &instances_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteTextures(1, &fontTexture_);
+  glDeleteProgram(program_);
+}
+
+int GlQuadPass::Draw(const DrawList& list) {
+  if (list.quads.empty()) return 0;
+  staging_.resize(list.quads.size() * kInstanceFloats);
+  float* out = staging_.data();
+  for (const QuadDraw& q : list.quads) {
+    const float values[kInstanceFloats] = {q.min.x,   q.min.y,   q.size.x,  q.size.y, q.color.r,
+                                           q.color.g, q.color.b, q.color.a, q.uv.x,   q.uv.y,
+                                           q.uv.z,    q.uv.w,    static_cast<float>(q.shape)};
+    out = std::copy(values, values + kInstanceFloats, out);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(screenAt_, static_cast<float>(list.width), static_cast<float>(list.height));
+  glUniform1i(fontAt_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glBindVertexArray(vao_);
+  // Instances are drawn in order, so the list's back-to-front order holds within the one call.
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.quads.size()));
+  glBindVertexArray(0);
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/render/GlShaders.h"
+
+namespace platform::shaders {
+
+// The mesh programs' shared inputs: the unit mesh's corner, the instance's model matrix and material.
+#define MESH_INSTANCE_INPUTS                \
+  "\n"                                      \
+  "layout(location = 0) in vec3 aPos;\n"    \
+  "layout(location = 1) in vec4 aModel0;\n" \
+  "layout(location = 2) in vec4 aModel1;\n" \
+  "layout(location = 3) in vec4 aModel2;\n" \
+  "layout(location = 4) in vec4 aModel3;\n" \
+  "layout(location = 5) in vec4 aColor;\n"  \
+  "layout(location = 6) in vec3 aEmission;"
+
+const char* const kMeshVertex = MESH_INSTANCE_INPUTS R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLight;
+void main() {
+  vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vColor = aColor;
+  vEmission = aEmission;
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+})";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLight;
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 oColor;
+float Lit(float facing) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // Surfaces turned away from the sun need more slack against their own shadow.
+  float bias = 0.0008 + 0.0025 * (1.0 - facing);
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+}
+void main() {
+  // One normal per triangle, from the triangle itself: the low-poly look, whatever the scale.
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  float sun = max(dot(n, uToSun), 0.0);
+  if (uShadows == 1 && sun > 0.0) sun *= Lit(sun);
+  vec3 c = vColor.rgb * (uAmbient + uSunColor * sun) + vEmission;
+  if (uFog == 1) {
+    float f = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  oColor = vec4(c, vColor.a);
+})";
+
+const char* const kShadowVertex = MESH_INSTANCE_INPUTS R"(
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+})";
+
+const char* const kShadowFragment = R"(
+void main() {})";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aGlyph;
+layout(location = 4) in float aShape;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vGlyph;
+flat out int vShape;
+void main() {
+  vUV = aCorner;
+  vColor = aColor;
+  vGlyph = aGlyph;
+  vShape = int(aShape + 0.5);
+  vec2 p = (aRect.xy + aCorner * aRect.zw) / uScreen * 2.0 - 1.0;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+// Shapes drawn from the quad's coordinates, numbered as QuadShape: 0 rect, 1 circle, 2 ring,
+// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas.
+const char* const kQuadFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vGlyph;
+flat in int vShape;
+uniform sampler2D uFont;
+out vec4 oColor;
+float speaker(vec2 p) {
+  float box = step(0.15, p.x) * step(p.x, 0.35) * step(0.35, p.y) * step(p.y, 0.65);
+  float cone = step(0.35, p.x) * step(p.x, 0.6) * step(abs(p.y - 0.5), 0.15 + (p.x - 0.35) * 1.2);
+  return max(box, cone);
+}
+void main() {
+  vec2 c = vUV - 0.5;
+  float r = length(c);
+  float a = 1.0;
+  vec3 tint = vec3(1.0);
+  if (vShape == 1) a = step(r, 0.5);
+  else if (vShape == 2) a = step(r, 0.5) * step(0.38, r);
+  else if (vShape == 3) { a = step(r, 0.5); tint = mix(vec3(0.75, 0.55, 0.1), vec3(1.0), step(r, 0.38)); }
+  else if (vShape == 4) a = max(speaker(vUV), step(abs(r - 0.3), 0.03) * step(0.62, vUV.x) * step(abs(c.y), 0.2));
+  else if (vShape == 5) a = max(speaker(vUV), step(abs(abs(c.x - 0.25) - abs(c.y)), 0.04) * step(abs(c.y), 0.15) * step(0.6, vUV.x));
+  else if (vShape == 6) a = texture(uFont, mix(vGlyph.xy, vGlyph.zw, vec2(vUV.x, 1.0 - vUV.y))).r;
+  oColor = vec4(vColor.rgb * tint, vColor.a * a);
+})";
+
+}  // namespace platform::shaders
