@@ -29,7 +29,10 @@ class Listener {
   explicit Listener(TestWorld& world) {
     auto out = std::make_unique<MixingOutput>();
     out_ = out.get();
-    out_->onStart = [this](const AudioClip& clip, uint64_t) { ++started[clip.name]; };
+    out_->onStart = [this](const AudioClip& clip, uint64_t) {
+      ++started[clip.name];
+      starts[clip.name].push_back(frame_);
+    };
     world.engine.audio().SetOutput(std::move(out));
   }
   // The loudest sample of the next game frame's sound.
@@ -38,13 +41,26 @@ class Listener {
     float peak = 0.0f;
     for (float s : block_) peak = std::max(peak, std::fabs(s));
     loudest = std::max(loudest, peak);
+    ++frame_;
     return peak;
   }
+  // The most starts of one sound within any second.
+  int Busiest(const std::string& name) {
+    const std::vector<int>& at = starts[name];
+    int most = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+      const auto end = std::lower_bound(at.begin() + static_cast<std::ptrdiff_t>(i), at.end(), at[i] + 60);
+      most = std::max(most, static_cast<int>(end - at.begin() - static_cast<std::ptrdiff_t>(i)));
+    }
+    return most;
+  }
   std::map<std::string, int> started;
+  std::map<std::string, std::vector<int>> starts;  // the game frames each sound started at
   float loudest = 0.0f;
 
  private:
   MixingOutput* out_ = nullptr;
+  int frame_ = 0;
   std::vector<float> block_ = std::vector<float>(kFramesPerStep * 2);
 };
 
@@ -119,6 +135,8 @@ TEST(ShippedSounds, WholeFightsStartEveryEventsSoundAndNeverReachFullScale) {
                             "CoinTick", "Click", "Purchase", "MusicMeadow", "MusicDesert"}) {
     EXPECT_GT(ears.started[sound], 0) << sound << " never started; heard: " << heard;
   }
+  // Nothing nags: at most eight starts of one sound in any second, but for the count-up's ticks.
+  for (const auto& [name, count] : ears.started) EXPECT_LE(ears.Busiest(name), name == "CoinTick" ? 21 : 8) << name;
   EXPECT_GT(ears.loudest, 0.3f);
   EXPECT_LE(ears.loudest, Mixer::kCeiling);
 }
