@@ -93,6 +93,19 @@ TEST(Mixer, LimitsVoicesPerSoundAndInAllWithoutStealingLoops) {
   EXPECT_EQ(mixer.voiceCount(), 0);
 }
 
+TEST(Mixer, ASoundWaitsOutItsCooldownEvenAfterItHasEnded) {
+  Mixer mixer;
+  const auto groan = Tone(90.0f, 0.05f);
+  EXPECT_NE(mixer.Play({groan, 1.0f, false, 3, 0.3f}), 0u);
+  PeakOver(mixer, 0.2f);
+  EXPECT_EQ(mixer.voiceCount(), 0);
+  EXPECT_EQ(mixer.Play({groan, 1.0f, false, 3, 0.3f}), 0u);
+  PeakOver(mixer, 0.15f);
+  EXPECT_NE(mixer.Play({groan, 1.0f, false, 3, 0.3f}), 0u);
+  // Another sound is not held back by this one's cooldown.
+  EXPECT_NE(mixer.Play({Tone(300.0f, 0.05f), 1.0f, false, 3, 0.3f}), 0u);
+}
+
 TEST(Mixer, MasterVolumeZeroSilencesWhatPlaysAndGlidesBack) {
   Mixer mixer;
   mixer.Play({Tone(220.0f, 1.0f), 0.5f, true});
