@@ -44,6 +44,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->check(CLI::Range(int64_t{0}, kMaxFrames));
   cli.add_option("--input", options.input, "Input script or replay to play (JSON lines)");
   cli.add_option("--screenshot", options.screenshot, "Write the last frame (or those of --screenshot-at) to a PNG file (with the window)");
+  cli.add_option("--sound-log", options.soundLog,
+                 "Write a line for each sound started: its first frame in the audio output (48 kHz) and its name (with the window)");
   cli.add_option("--autoplay", options.autoplay, "Let the bot play: aim (taps the boss and its marks) or careless (also steers at random)")
       ->check(CLI::IsMember({"aim", "careless"}));
   AddWindowOptions(cli, options);
@@ -53,9 +55,15 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   try {
     cli.parse(argc, argv);
     if (std::string problem = CheckWindowOptions(options); !problem.empty()) throw CLI::ValidationError(problem);
+    if (!options.soundLog.empty() && options.headless) {
+      throw CLI::ValidationError("--sound-log", "needs the window's sound: it cannot go with --headless");
+    }
     if (options.check && options.input.empty()) throw CLI::ValidationError("--check", "needs --input FILE, a recording");
     if (options.check && !options.screenshot.empty()) {
       throw CLI::ValidationError("--check", "runs without a window: it cannot go with --screenshot");
+    }
+    if (!options.soundLog.empty() && options.check) {
+      throw CLI::ValidationError("--check", "runs without a window: it cannot go with --sound-log");
     }
     if (options.check) options.headless = true;
   } catch (const CLI::CallForHelp&) {

@@ -28,6 +28,7 @@ struct Options {
   std::string input;            // empty: no input script
   std::string autoplay;         // empty: a person plays; else the bot's style (aim, careless)
   std::string screenshot;       // empty: none; else a PNG of the last frame (window only)
+  std::string soundLog;         // empty: none; else a line for each sound started (window only)
   std::string record;           // empty: none; else the recording of this run
   bool check = false;           // replay --input headless and compare its end with the recording's
   std::optional<ScreenSize> size;       // empty: kScreenWidth x kScreenHeight, or the input script's

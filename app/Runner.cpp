@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,6 +120,13 @@ std::optional<int> Session::Start() {
       return 1;
     }
   }
+  if (!options.soundLog.empty()) {
+    soundLog_.open(options.soundLog, std::ios::trunc);
+    if (!soundLog_) {
+      err << "archer-arena: cannot write the sound log " << options.soundLog << "\n";
+      return 1;
+    }
+  }
   // A recorded script brings the screen its pixels belong to.
   const ScreenSize screen = options.size ? *options.size : script.screen() ? *script.screen() : ScreenSize{kScreenWidth, kScreenHeight};
   if (options.size && script.screen() &&
@@ -166,6 +174,19 @@ std::optional<int> Session::Start() {
     err << "archer-arena: " << error << "\n";
     return 1;
   }
+  // The sound comes first, so that what the scene plays on waking is heard.
+  if (!options.headless) {
+    std::string audioError;
+    if (auto audio = SdlAudioOutput::Open(audioError)) {
+      sound_ = audio.get();
+      if (soundLog_.is_open()) {
+        sound_->onStart = [this](const platform::AudioClip& clip, uint64_t frame) { soundLog_ << frame << ' ' << clip.name << '\n'; };
+      }
+      engine.audio().SetOutput(std::move(audio));
+    } else {
+      platform::LogWarning("no sound: " + audioError);
+    }
+  }
   engine.StartScene(std::move(scene), 0);
   if (!options.record.empty() && !(recorder_ = InputRecorder::Open(options.record, thisRun, error))) {
     err << "archer-arena: " << error << "\n";
@@ -181,13 +202,6 @@ std::optional<int> Session::Start() {
     }
     sceneRenderer_ = std::make_unique<platform::SceneRenderer>(*renderer_);
     engine.SetRenderer(sceneRenderer_.get());
-    std::string audioError;
-    if (auto audio = SdlAudioOutput::Open(audioError)) {
-      sound_ = audio.get();
-      engine.audio().SetOutput(std::move(audio));
-    } else {
-      platform::LogWarning("no sound: " + audioError);
-    }
   }
 
   if (const auto style = ParseAutoStyle(options.autoplay)) bot_ = std::make_unique<AutoPlayer>(*style, options.seed.value_or(0));

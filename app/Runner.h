@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ class Session {
   std::ostream& err_;
   InputScript script_;
   std::string prefsPath_;
+  // Before the engine: its audio output writes here until the engine is gone.
+  std::ofstream soundLog_;  // --sound-log: each sound started, by the audio output's frame
   std::unique_ptr<platform::PrefStore> prefs_;
   platform::SqlitePrefStore* fileStore_ = nullptr;
   std::unique_ptr<platform::Registry> registry_;

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/audio/AudioClip.h"
 
 namespace app {
@@ -18,11 +15,12 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
   SDL_AudioSpec want{};
   want.freq = platform::AudioClip::kSampleRate;
   want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = &SdlAudioOutput::Mix;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudioOutput::Pull;
   want.userdata = out.get();
   SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes.
   out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (out->device_ == 0) {
     error = SDL_GetError();
@@ -37,35 +35,13 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 void SdlAudioOutput::SetPaused(bool paused) {
-  paused_ = paused;
+  MixingOutput::SetPaused(paused);
   SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-void SdlAudioOutput::Play(const platform::AudioClip& clip, float volume) {
-  if (paused_) return;
-  // A copy of the samples: the clip belongs to a scene that a reload may free mid-sound.
-  auto samples = std::make_shared<std::vector<float>>(clip.Samples());
-  std::lock_guard<std::mutex> lock(mutex_);
-  keep_.push_back(samples);
-  voices_.push_back(Voice{samples.get(), 0, volume});
-}
-
-void SdlAudioOutput::Mix(void* self, unsigned char* stream, int bytes) {
-  auto& out = *static_cast<SdlAudioOutput*>(self);
-  auto* samples = reinterpret_cast<float*>(stream);
-  const size_t count = static_cast<size_t>(bytes) / sizeof(float);
-  std::fill(samples, samples + count, 0.0f);
-  std::lock_guard<std::mutex> lock(out.mutex_);
-  for (Voice& v : out.voices_) {
-    const size_t n = std::min(count, v.samples->size() - v.position);
-    for (size_t i = 0; i < n; ++i) samples[i] += (*v.samples)[v.position + i] * v.volume;
-    v.position += n;
-  }
-  std::erase_if(out.voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
-  std::erase_if(out.keep_, [&out](const std::shared_ptr<std::vector<float>>& s) {
-    return std::none_of(out.voices_.begin(), out.voices_.end(), [&s](const Voice& v) { return v.samples == s.get(); });
-  });
-  for (size_t i = 0; i < count; ++i) samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+void SdlAudioOutput::Pull(void* self, unsigned char* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(2 * sizeof(float));
+  static_cast<SdlAudioOutput*>(self)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "game/hero/HeroMovement.h"
 #include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
@@ -43,6 +44,9 @@ void BossController::Describe(platform::ClassBuilder<BossController>& c) {
       .Field("effectDragonPrefab", &BossController::effectDragonPrefab)
       .Field("spellsPlacement", &BossController::spellsPlacement)
       .Field("speedFly", &BossController::speedFly)
+      .Field("hurtSound", &BossController::hurtSound)
+      .Field("deathSound", &BossController::deathSound)
+      .Field("flySound", &BossController::flySound)
       .Operation("InitializationSlider", &BossController::InitializationSlider)
       .Operation("InitializationBots", &BossController::InitializationBots)
       .Operation("RagdollOn", &BossController::RagdollOn)
@@ -184,6 +188,7 @@ void BossController::GetDamage(int damage) {
   const HeroController* hero = _heroController.get();
   if ((hero && hero->isDead) || isDead) return;
   healthPointBoss = SaturatedAdd(healthPointBoss, -static_cast<int64_t>(damage));
+  engine().audio().PlayOneShot(hurtSound.get());
   StartRoutine(DecreaseSliderCoroutine());
 }
 
@@ -206,6 +211,7 @@ platform::Routine BossController::DecreaseSliderCoroutine() {
 
 void BossController::Death() {
   if (UIController* ui = _uIController.get()) ui->WinAction();
+  engine().audio().PlayOneShot(deathSound.get());
   SwitchActionBoss(4);
   if (FightEffects* fx = FightEffects::Of(scene())) fx->BossDown(transform().position());
   StopAllRoutines();

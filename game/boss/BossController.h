@@ -8,6 +8,7 @@
 #include "game/AnimatorParameterId.h"
 #include "game/boss/OtherSkinsBoss.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
@@ -42,6 +43,9 @@ class BossController : public platform::Behaviour {
   platform::TemplateRef effectDragonPrefab;
   platform::Ref<platform::SceneObject> spellsPlacement;
   float speedFly = 0.0f;
+  platform::Ref<platform::AudioClip> hurtSound;
+  platform::Ref<platform::AudioClip> deathSound;
+  platform::Ref<platform::AudioClip> flySound;  // the dragon taking off
 
   // State.
   int skin = 0;

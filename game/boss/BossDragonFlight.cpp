@@ -11,6 +11,7 @@
 #include "game/hero/HeroMovement.h"
 #include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
@@ -25,6 +26,7 @@ using platform::Vec3;
 // ---------------------------------------------------------------- the dragon flight
 
 void BossController::StartFlyDragon() {
+  engine().audio().PlayOneShot(flySound.get());
   if (CameraController* rig = _cameraController.get()) rig->StartChangedPostionCameraDragonFly(rig->cameraTransformDragonFly);
 }
 

@@ -4,6 +4,7 @@
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
+#include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Haptics.h"
 
@@ -26,6 +27,8 @@ void LevelingHero::Describe(platform::ClassBuilder<LevelingHero>& c) {
       .Field("fakeButton", &LevelingHero::fakeButton)
       .Field("noMoneyButton", &LevelingHero::noMoneyButton)
       .Field("haveMoneyButton", &LevelingHero::haveMoneyButton)
+      .Field("purchaseSound", &LevelingHero::purchaseSound)
+      .Field("noCoinsSound", &LevelingHero::noCoinsSound)
       .Operation("InitializationText", &LevelingHero::InitializationText)
       .Operation("InitializationButton", &LevelingHero::InitializationButton)
       .Operation("DamageUpHero", &LevelingHero::DamageUpHero)
@@ -90,9 +93,15 @@ void LevelingHero::InitializationSpawnBot() {
   }
 }
 
+bool LevelingHero::CanAfford() {
+  if (Prefs().ReadInt(keys::kCoins) >= costLeveling) return true;
+  engine().audio().PlayOneShot(noCoinsSound.get());
+  return false;
+}
+
 void LevelingHero::DamageUpHero() {
   platform::PrefStore& prefs = Prefs();
-  if (prefs.ReadInt(keys::kCoins) < costLeveling) return;
+  if (!CanAfford()) return;
   // A purchase is saved whole or not at all.
   platform::PrefBatch batch(prefs);
   prefs.WriteInt(keys::kDamageArrow, SaturatedAdd(prefs.ReadInt(keys::kDamageArrow), prefs.ReadInt(keys::kStepDamageUp)));
@@ -103,7 +112,7 @@ void LevelingHero::DamageUpHero() {
 }
 
 void LevelingHero::HpUpHero() {
-  if (Prefs().ReadInt(keys::kCoins) < costLeveling) return;
+  if (!CanAfford()) return;
   platform::PrefBatch batch(Prefs());
   if (HeroController* hero = _heroController.get()) hero->IncreaseHp(stepHpUp);
   CallMethods(keys::kLevelHP);
@@ -115,7 +124,7 @@ void LevelingHero::NumberOfBotsUpHero() {
     if (platform::TextLabel* l = levelWarrior.get()) l->text = "MAX";
     return;
   }
-  if (prefs.ReadInt(keys::kCoins) < costLeveling) return;
+  if (!CanAfford()) return;
   platform::PrefBatch batch(prefs);
   prefs.WriteInt(keys::kNumberOfBots, SaturatedAdd(prefs.ReadInt(keys::kNumberOfBots), stepNumberOfBotsUp));
   prefs.WriteInt(keys::kBossHP, SaturatedAdd(prefs.ReadInt(keys::kBossHP), prefs.ReadInt(keys::kStepBoostHp)));
@@ -129,6 +138,7 @@ void LevelingHero::NumberOfBotsUpHero() {
 void LevelingHero::CallMethods(const std::string& key) {
   // The purchase vibrates whatever the sound switch says.
   engine().haptics().PlayRigidImpact();
+  engine().audio().PlayOneShot(purchaseSound.get());
   ChangedSave(key);
   InitializationButton();
   InitializationText();

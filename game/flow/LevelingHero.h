@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
@@ -36,6 +37,8 @@ class LevelingHero : public platform::Behaviour {
   std::vector<platform::Ref<platform::Image>> fakeButton;
   platform::Ref<platform::Sprite> noMoneyButton;
   platform::Ref<platform::Sprite> haveMoneyButton;
+  platform::Ref<platform::AudioClip> purchaseSound;
+  platform::Ref<platform::AudioClip> noCoinsSound;
   platform::Ref<HeroController> _heroController;
   platform::Ref<UIController> _uiController;
   platform::Ref<BossController> _bossController;
@@ -50,6 +53,8 @@ class LevelingHero : public platform::Behaviour {
   void InitializationButton();
   void InitializationSpawnBot();
   void ChangeSpriteButton(platform::Ref<platform::Sprite> picture);
+  // Whether the coins pay for an upgrade; when they do not, the player hears so.
+  bool CanAfford();
   void DamageUpHero();
   void HpUpHero();
   void NumberOfBotsUpHero();

@@ -42,6 +42,8 @@ void SoundVibrationController::Toggle() {
   } else if (sound == 1) {
     DisableSound();
   }
+  // Under a master volume of 0 this is silent: only switching on is heard.
+  engine().audio().PlayOneShot(clickSound.get());
 }
 
 void SoundVibrationController::OnApplicationQuit() {

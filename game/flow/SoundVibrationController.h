@@ -2,6 +2,7 @@
 // two pictures on its own image and remembers it in the store.
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
@@ -13,10 +14,12 @@ class SoundVibrationController : public platform::Behaviour, public platform::Po
  public:
   platform::Ref<platform::Sprite> soundOn;
   platform::Ref<platform::Sprite> soundOff;
+  platform::Ref<platform::AudioClip> clickSound;  // heard when the switch turns sound on
 
   static void Describe(platform::ClassBuilder<SoundVibrationController>& c) {
     c.Field("soundOn", &SoundVibrationController::soundOn)
         .Field("soundOff", &SoundVibrationController::soundOff)
+        .Field("clickSound", &SoundVibrationController::clickSound)
         .Operation("EnableSound", &SoundVibrationController::EnableSound)
         .Operation("DisableSound", &SoundVibrationController::DisableSound)
         .Operation("Toggle", &SoundVibrationController::Toggle);

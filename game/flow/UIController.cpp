@@ -8,6 +8,7 @@
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "game/warriors/BotMovement.h"
+#include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace game {
@@ -25,6 +26,9 @@ void UIController::Describe(platform::ClassBuilder<UIController>& c) {
       .Field("winWindow", &UIController::winWindow)
       .Field("animationCoinsWin", &UIController::animationCoinsWin)
       .Field("spellsPlacement", &UIController::spellsPlacement)
+      .Field("winSound", &UIController::winSound)
+      .Field("loseSound", &UIController::loseSound)
+      .Field("coinSound", &UIController::coinSound)
       .Operation("InitializationCoinText", &UIController::InitializationCoinText)
       .Operation("StartGame", &UIController::StartGame)
       .Operation("ActionChangePostion", &UIController::ActionChangePostion)
@@ -104,6 +108,7 @@ void UIController::DelayWin() {
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
+  engine().audio().PlayOneShot(winSound.get());
   platform::SetActive(header, true);
   Prefs().WriteInt(keys::kSkinBoss, SaturatedAdd(Prefs().ReadInt(keys::kSkinBoss), 1));
   // The reward is the player's from here on, saved with the advance; the count-up only shows it.
@@ -125,6 +130,7 @@ void UIController::DelayLose() {
   if (LevelController* level = _levelController.get()) level->ChangeLevel();
   platform::SetActive(gameUI, false);
   platform::SetActive(loseWindow, true);
+  engine().audio().PlayOneShot(loseSound.get());
 }
 
 void UIController::ReloadScene() { engine().LoadScene(engine().activeSceneIndex()); }
@@ -149,6 +155,7 @@ platform::Routine UIController::CoinCounerIncreaseCoroutineHeader(int increaseCo
   const int64_t to = Prefs().ReadInt(keys::kCoins);
   for (int64_t i = to - increaseCoin; i <= to; i += stepIncrease) {
     if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(i);
+    engine().audio().PlayOneShot(coinSound.get());
     co_await platform::Wait(kCounterTick);
   }
   if (platform::TextLabel* label = coinsText.get()) label->text = std::to_string(to);

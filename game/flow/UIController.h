@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 #include "platform/ui/Graphic.h"
@@ -39,6 +40,9 @@ class UIController : public platform::Behaviour {
   platform::Ref<platform::SceneObject> winWindow;
   std::vector<platform::Ref<platform::SceneObject>> animationCoinsWin;
   platform::Ref<platform::SceneObject> spellsPlacement;
+  platform::Ref<platform::AudioClip> winSound;
+  platform::Ref<platform::AudioClip> loseSound;
+  platform::Ref<platform::AudioClip> coinSound;  // each step of the count-up
 
   std::vector<platform::Ref<BotMovement>> _botMovement;
   std::vector<platform::Ref<BotController>> _botController;

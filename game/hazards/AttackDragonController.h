@@ -21,7 +21,11 @@ class AttackDragonController : public Spell {
     _meshCollider = GetComponent<platform::MeshCollider>();
     Invoke<&Spell::DestroyObject>(timeToDestroySpell);
   }
-  void EnableCollider() { SetOwnColliderEnabled(true); }
+  // The dragon lands: the blast goes off.
+  void EnableCollider() {
+    SetOwnColliderEnabled(true);
+    PlayImpact();
+  }
   void GiveDamage(const platform::Contact& collision) { HitOnce(collision); }
 
  protected:

@@ -1,6 +1,7 @@
 #include "game/hazards/Spell.h"
 
 #include "game/hero/HeroController.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 
 namespace game {
@@ -11,11 +12,14 @@ void Spell::SetOwnColliderEnabled(bool enabled) {
   if (platform::Collider* c = OwnCollider()) c->SetEnabled(enabled);
 }
 
+void Spell::PlayImpact() const { engine().audio().PlayOneShot(impactSound.get()); }
+
 bool Spell::HitsLayer(const platform::Contact& contact) const {
   return platform::MaskMatchesLayer(layerDamageObject, contact.layer);
 }
 
 void Spell::DamageHero(const platform::Contact& contact) const {
+  PlayImpact();
   platform::SceneObject* other = contact.gameObject.get();
   if (HeroController* hero = other ? other->GetComponentInParent<HeroController>() : nullptr) hero->GetDamage(damageSpell);
 }

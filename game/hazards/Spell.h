@@ -3,6 +3,7 @@
 // and hits; Start runs its Initialization.
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
@@ -15,6 +16,7 @@ class Spell : public platform::Behaviour {
   int damageSpell = 0;
   float timeToDestroySpell = 5.0f;
   platform::Ref<platform::SceneObject> spellObjcet;  // what goes at the end; empty: this object
+  platform::Ref<platform::AudioClip> impactSound;    // when it lands or hurts the hero
 
   void Start() override { Initialization(); }
 
@@ -32,12 +34,14 @@ class Spell : public platform::Behaviour {
         .Field("damageSpell", &Spell::damageSpell)
         .Field("timeToDestroySpell", &Spell::timeToDestroySpell)
         .Field("spellObjcet", &Spell::spellObjcet)
+        .Field("impactSound", &Spell::impactSound)
         .Operation("DestroyObject", &Spell::DestroyObject);
   }
 
   // The spell's own collider, once Initialization has taken it; empty before or when it has none.
   virtual platform::Collider* OwnCollider() const = 0;
   void SetOwnColliderEnabled(bool enabled);
+  void PlayImpact() const;
 
   // The contact is with the layer this spell hurts.
   bool HitsLayer(const platform::Contact& contact) const;

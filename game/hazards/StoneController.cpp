@@ -34,6 +34,7 @@ void StoneController::Land() {
   if (landed_) return;
   landed_ = true;
   if (FightEffects* fx = FightEffects::Of(scene())) fx->Landed(transform().position(), 1.0f);
+  PlayImpact();
 }
 
 }  // namespace game

@@ -24,7 +24,7 @@ class StoneController : public Spell {
   void Initialization() override;
   void DisableCollider();
   void GiveDamage(const platform::Contact& collision);
-  // Dust where it first lands on something other than the hero.
+  // Dust and a thud where it first lands on something other than the hero.
   void Land();
 
  protected:

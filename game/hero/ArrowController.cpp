@@ -4,6 +4,7 @@
 #include "game/camera/DamageTextBossController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/fx/FightEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Haptics.h"
@@ -75,11 +76,14 @@ void ArrowController::GiveDamage(const platform::Contact& other, int multiplierD
     ActionOnGiveDamage(multiplierDamage, false);
   } else if (MaskMatchesLayer(layerMaskMark, layer)) {
     ActionOnGiveDamage(multiplierDamage, true);
+  } else {
+    engine().audio().PlayOneShot(hitGroundSound.get());
   }
 }
 
 void ArrowController::ActionOnGiveDamage(int multiplierDamage, bool isMark) {
   const int damage = SaturatedMul(damageArrow, multiplierDamage);
+  engine().audio().PlayOneShot((isMark ? hitMarkSound : hitBossSound).get());
   if (DamageTextBossController* numbers = _damageTextController.get()) numbers->SpawnObject(damage, isMark);
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
   if (FightEffects* fx = FightEffects::Of(scene())) fx->ArrowHit(transform().TransformPoint(Vec3(0.0f, 0.0f, 0.45f)), isMark);

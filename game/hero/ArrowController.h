@@ -3,6 +3,7 @@
 // that touched nothing goes once it has fallen below the arena or flown too long.
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
@@ -18,6 +19,9 @@ class ArrowController : public platform::Behaviour {
   int delayToDestroy = 3;  // seconds a stuck arrow stays
   platform::LayerMask layerMaskToDamage;
   platform::LayerMask layerMaskMark;
+  platform::Ref<platform::AudioClip> hitBossSound;
+  platform::Ref<platform::AudioClip> hitMarkSound;
+  platform::Ref<platform::AudioClip> hitGroundSound;
   float velocityMultiplier = 1.0f;
   float removeBelowHeight = -20.0f;  // metres: an arrow in flight this low has left the arena
   float flightLifetime = 10.0f;      // seconds an arrow flies without touching anything
@@ -34,7 +38,10 @@ class ArrowController : public platform::Behaviour {
         .Field("layerMaskMark", &ArrowController::layerMaskMark)
         .Field("velocityMultiplier", &ArrowController::velocityMultiplier)
         .Field("removeBelowHeight", &ArrowController::removeBelowHeight)
-        .Field("flightLifetime", &ArrowController::flightLifetime);
+        .Field("flightLifetime", &ArrowController::flightLifetime)
+        .Field("hitBossSound", &ArrowController::hitBossSound)
+        .Field("hitMarkSound", &ArrowController::hitMarkSound)
+        .Field("hitGroundSound", &ArrowController::hitGroundSound);
   }
 
   void Start() override {

@@ -7,6 +7,7 @@
 #include "game/flow/UIController.h"
 #include "game/fx/FightEffects.h"
 #include "game/hero/HeroMovement.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
@@ -29,6 +30,7 @@ void HeroController::Describe(platform::ClassBuilder<HeroController>& c) {
       .Field("multiplierDirection", &HeroController::multiplierDirection)
       .Field("ragdoll", &HeroController::ragdoll)
       .Field("_tutorialController", &HeroController::_tutorialController)
+      .Field("hurtSound", &HeroController::hurtSound)
       .Operation("GetDamage", &HeroController::GetDamage)
       .Operation("IncreaseHp", &HeroController::IncreaseHp)
       .Operation("Win", &HeroController::Win)
@@ -167,6 +169,7 @@ void HeroController::GetDamage(int damage) {
   }
   if (DamageTextHeroController* numbers = _damageTextHeroController.get()) numbers->SpawnObject(damage);
   healthPointHero -= damage;
+  engine().audio().PlayOneShot(hurtSound.get());
   if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroHurt(transform().position());
   StartRoutine(DecreaseSliderCoroutine());
 }

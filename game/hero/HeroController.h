@@ -40,6 +40,7 @@ class HeroController : public platform::Behaviour {
   int multiplierDirection = 30;
   std::vector<platform::Ref<platform::RigidBody>> ragdoll;
   platform::Ref<TutorialController> _tutorialController;
+  platform::Ref<platform::AudioClip> hurtSound;
 
   bool isAttack = false;
   bool isDead = false;

@@ -3,6 +3,7 @@
 #include "game/boss/BossController.h"
 #include "game/Ragdoll.h"
 #include "game/fx/FightEffects.h"
+#include "platform/audio/Audio.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ void BotController::Describe(platform::ClassBuilder<BotController>& c) {
       .Field("_skinnedMeshRenderer", &BotController::_skinnedMeshRenderer)
       .Field("impulsePower", &BotController::impulsePower)
       .Field("ragdoll", &BotController::ragdoll)
+      .Field("strikeSound", &BotController::strikeSound)
+      .Field("downSound", &BotController::downSound)
       .Operation("SwitchAnimation", &BotController::SwitchAnimation)
       .Operation("StartAttack", &BotController::StartAttack)
       .Operation("EndAttack", &BotController::EndAttack)
@@ -52,6 +55,7 @@ void BotController::SwitchAnimation(const std::string& nameAnimation) {
 }
 
 void BotController::StartAttack() {
+  engine().audio().PlayOneShot(strikeSound.get());
   if (BossController* boss = _bossController.get()) boss->GetDamage(damage);
 }
 
@@ -87,6 +91,7 @@ void BotController::Death() {
   const platform::Vec3 toBoss =
       boss ? platform::Normalize(boss->transform().position() - transform().position()) : platform::Vec3(0.0f);
   RagdollOn(-toBoss);
+  engine().audio().PlayOneShot(downSound.get());
   if (boss) boss->DeathBot();
   if (FightEffects* fx = FightEffects::Of(scene())) fx->WarriorDown(transform().position());
   StopAllRoutines();

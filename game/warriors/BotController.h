@@ -8,6 +8,7 @@
 
 #include "game/AnimatorParameterId.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -28,6 +29,8 @@ class BotController : public platform::Behaviour {
   platform::Ref<platform::SkinnedMeshRenderer> _skinnedMeshRenderer;
   int impulsePower = 100;
   std::vector<platform::Ref<platform::RigidBody>> ragdoll;
+  platform::Ref<platform::AudioClip> strikeSound;
+  platform::Ref<platform::AudioClip> downSound;
 
   platform::Ref<platform::Animator> _animator;
   platform::Ref<platform::NavAgent> _navMeshAgent;

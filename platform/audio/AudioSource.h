@@ -1,7 +1,9 @@
-// Plays a clip. It reports playing from Play until the clip's length has passed in game time.
+// Plays a clip. It reports playing from Play until the clip's length has passed in game time
+// (a loop until stopped). A looping source falls silent when its object is hidden or destroyed.
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 
@@ -26,13 +28,17 @@ class AudioSource : public Behaviour {
   void Awake() override {
     if (playOnAwake) Play();
   }
+  void OnDisable() override {
+    if (loop) Stop();
+  }
   void Play();
-  void Stop() { playing_ = false; }
+  void Stop();
   bool isPlaying() const;
 
  private:
   bool playing_ = false;
   double startTime_ = 0.0;
+  VoiceId voice_ = 0;
 };
 
 }  // namespace platform

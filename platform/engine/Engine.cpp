@@ -42,6 +42,7 @@ void Engine::Replace(std::unique_ptr<Scene> next, int index) {
   activeIndex_ = index;
   parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(),
                  scene_->GetSystem<NavigationSystem>(), scene_->GetSystem<AnimationSystem>()};
+  audio_.Prepare(*scene_);
   scene_->Begin();
 }
 
@@ -178,6 +179,7 @@ void Engine::Step(float unscaledDeltaTime) {
     ForOtherSystems([](SceneSystem& s) { s.Render(); });
     if (renderer_) renderer_->Draw(scene, input_.screenWidth(), input_.screenHeight());
   }
+  audio_.Sync();
 
   // 10. end of frame
   {

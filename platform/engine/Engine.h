@@ -6,7 +6,7 @@
 //   4 fixed steps: FixedUpdate, then each system's physics step and contact events
 //   5 Update (then systems that move by the frame time)
 //   6 delayed calls, delayed destruction, routines waiting on time or on the next frame
-//   7 animation           8 LateUpdate          9 render
+//   7 animation           8 LateUpdate          9 render, and the master volume to the sound
 //  10 routines waiting for the end of the frame
 //  11 deferred destruction, then a pending scene load
 #pragma once

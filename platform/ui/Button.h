@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/NamedCall.h"
 #include "platform/ui/PointerHandler.h"
@@ -13,9 +14,13 @@ class Button : public Behaviour, public PointerHandler {
  public:
   bool interactable = true;
   std::vector<NamedCall> onClick;
+  Ref<AudioClip> clickSound;  // none: a silent button
 
   static void Describe(ClassBuilder<Button>& c) {
-    c.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
+    c.Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("clickSound", &Button::clickSound)
+        .Operation("Click", &Button::Click);
   }
 
   uint8_t PointerEvents() const override { return kPressClick; }
