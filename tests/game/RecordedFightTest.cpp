@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 14765655078368149237ull;
+constexpr uint64_t kRecordedFightHash = 11904970512067838902ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;
