@@ -100,7 +100,7 @@ TEST_P(ShopPrices, ShowThePriceAndRefuseWithAShakeWhenShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Purses, ShopPrices, ::testing::Values(Purse{0, false}, Purse{49, false}, Purse{50, true}, Purse{5000, true}),
-                         [](const auto& info) { return std::to_string(info.param.coins) + "Coins"; });
+                         [](const ::testing::TestParamInfo<Purse>& p) { return std::to_string(p.param.coins) + "Coins"; });
 
 TEST(ShopPrices, ABuyThatEmptiesThePurseTurnsThePricesShort) {
   TestWorld world;
