@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::Result;
+using testing_support::kOffscreenWindow;
 using testing_support::RunGame;
 
 namespace {
@@ -207,7 +208,7 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
 TEST_F(CommandLine, ScreenshotsAreTakenAtTheChosenFramesAtTheChosenSize) {
   const std::string pattern = (dir / "shot-{frame}.png").string();
   const Result r = RunGame("--size 320x200 --frames 6 --seed 1 --prefs " + prefs + " --screenshot " + pattern + " --screenshot-at 4,1",
-                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+                           kOffscreenWindow);
   if (r.code == 1 && r.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
   ASSERT_EQ(r.code, 0) << r.err;
   for (const char* name : {"shot-1.png", "shot-4.png"}) EXPECT_EQ(PngSize(dir / name), std::make_pair(320u, 200u)) << name;

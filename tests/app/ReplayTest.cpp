@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::Result;
+using testing_support::kOffscreenWindow;
 using testing_support::RunGame;
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Replay, AHeadlessRecordingStartsWithItsHeaderAndReplaysToTheSameEnd) {
 
 TEST_F(Replay, AGameRecordedInTheWindowReplaysHeadless) {
   const Result r = RunGame("--autoplay aim --seed 4 --frames 300 --prefs " + prefs + " --record " + recording,
-                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+                           kOffscreenWindow);
   if (r.code == 1 && Has(r.err, "cannot open a window")) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.code, 0) << r.err;
   // The window's frame times are in the recording, one a frame.

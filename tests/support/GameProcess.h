@@ -21,6 +21,14 @@ struct Result {
   std::string err;
 };
 
+// The environment of a run with a window and no display. In sanitized builds the leak check is
+// off for that run: Mesa's driver, unloaded at exit, leaves allocations it cannot trace.
+#ifdef __SANITIZE_ADDRESS__
+inline const std::string kOffscreenWindow = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+#else
+inline const std::string kOffscreenWindow = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+#endif
+
 // Runs the built binary with arguments (each quoted by the caller's choice of plain words).
 inline Result RunGame(const std::string& args, const std::string& prefix = "") {
   const std::string errFile = ::testing::TempDir() + "archer-stderr-" + std::to_string(::getpid());
