@@ -17,7 +17,11 @@ bool GlShadowMap::Create(std::string& error) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
+#ifndef __EMSCRIPTEN__
+  // Desktop drivers want the read buffer named too; the browser's GL has no call for it here and
+  // nothing is ever read back from this framebuffer.
   glReadBuffer(GL_NONE);
+#endif
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) error = "the shadow map's framebuffer is incomplete";
