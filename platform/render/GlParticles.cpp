@@ -4,7 +4,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Gl.h"
-#include "platform/render/ShaderDialect.h"
+#include "platform/render/GlProgram.h"
 
 namespace platform {
 namespace {
@@ -47,38 +47,13 @@ void main() {
 
 constexpr int kFloatsPerParticle = 10;
 
-bool Attach(GLuint program, GLenum kind, const char* body, std::string& error) {
-  // The bodies keep to what ES 3.0 and 3.3 core share; the header names the context's dialect.
-  const std::string text = ShaderSource(CurrentShaderDialect(), body);
-  const char* source = text.c_str();
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("particle shader: ") + log;
-  }
-  glAttachShader(program, shader);
-  glDeleteShader(shader);
-  return ok != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<GlParticles> GlParticles::Create(std::string& error) {
   std::unique_ptr<GlParticles> p(new GlParticles());
-  p->program_ = glCreateProgram();
-  if (!Attach(p->program_, GL_VERTEX_SHADER, kVertex, error) || !Attach(p->program_, GL_FRAGMENT_SHADER, kFragment, error)) {
-    return nullptr;
-  }
-  glLinkProgram(p->program_);
-  GLint linked = 0;
-  glGetProgramiv(p->program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    error = "the particle program does not link";
+  p->program_ = LinkProgram(kVertex, kFragment, error);
+  if (!p->program_) {
+    error = "particle program: " + error;
     return nullptr;
   }
   p->viewProj_ = glGetUniformLocation(p->program_, "uViewProj");
