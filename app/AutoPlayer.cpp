@@ -42,12 +42,14 @@ bool Shown(const platform::Ref<platform::SceneObject>& window) {
 
 // The single active instance of T, as Scene::FindObjectOfType finds it, from the one seen before
 // while it is still there and shown.
-template <class T>
-T* Single(platform::Scene& scene, platform::Ref<T>& seen) {
-  T* t = seen.get();
+template <class T, class Looked>
+T* Single(platform::Scene& scene, Looked& seen, int64_t frame) {
+  T* t = seen.ref.get();
   if (t && !t->IsDestroyed() && t->gameObject().activeInHierarchy()) return t;
+  if (!t && frame < seen.searchAt) return nullptr;
   t = scene.FindObjectOfType<T>();
-  seen = t;
+  seen.ref = t;
+  seen.searchAt = frame + 15;
   return t;
 }
 
@@ -214,10 +216,10 @@ void AutoPlayer::PlayMenu(platform::Engine& engine, platform::Scene& scene) {
 
 bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
   const platform::Camera* camera = platform::Camera::Main(scene);
-  const auto* boss = Single(scene, seen_.boss);
+  const auto* boss = Single<game::BossController>(scene, seen_.boss, frame_);
   if (!camera || !boss) return false;
   // A mark, when one shows, is the best place to hit; otherwise a part of the boss's body.
-  const auto* marks = scene.FindObjectOfType<game::MarksController>();
+  const auto* marks = Single<game::MarksController>(scene, seen_.marks, frame_);
   const platform::SceneObject* mark = marks ? marks->mark.get() : nullptr;
   Vec3 world;
   if (mark && mark->activeInHierarchy() && random_.Value() < 0.7f) {
@@ -236,10 +238,10 @@ bool AutoPlayer::Target(platform::Scene& scene, Vec2& screen) {
 }
 
 void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
-  const auto* hero = Single(scene, seen_.hero);
-  const auto* movement = Single(scene, seen_.movement);
-  const auto* tutorial = Single(scene, seen_.tutorial);
-  const auto* ui = Single(scene, seen_.ui);
+  const auto* hero = Single<game::HeroController>(scene, seen_.hero, frame_);
+  const auto* movement = Single<game::HeroMovement>(scene, seen_.movement, frame_);
+  const auto* tutorial = Single<game::TutorialController>(scene, seen_.tutorial, frame_);
+  const auto* ui = Single<game::UIController>(scene, seen_.ui, frame_);
   if (!hero || !movement || !ui || !ui->isStartGame || hero->isDead) return;
   const platform::PointerInput& input = engine.input();
   const float w = static_cast<float>(input.screenWidth());
@@ -284,9 +286,9 @@ void AutoPlayer::PlayFight(platform::Engine& engine, platform::Scene& scene) {
 void AutoPlayer::AfterFrame(platform::Engine& engine) {
   platform::Scene* scene = engine.scene();
   if (!scene || scene != watched_) return;
-  const auto* ui = Single(*scene, seen_.ui);
-  const auto* boss = Single(*scene, seen_.boss);
-  const auto* hero = Single(*scene, seen_.hero);
+  const auto* ui = Single<game::UIController>(*scene, seen_.ui, frame_);
+  const auto* boss = Single<game::BossController>(*scene, seen_.boss, frame_);
+  const auto* hero = Single<game::HeroController>(*scene, seen_.hero, frame_);
   if (!ui || !boss || !hero) return;
   if (!inFight_ && ui->isStartGame) {
     inFight_ = true;

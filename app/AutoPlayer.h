@@ -27,6 +27,7 @@ class BossController;
 class BotController;
 class HeroController;
 class HeroMovement;
+class MarksController;
 class TutorialController;
 class UIController;
 }  // namespace game
@@ -96,14 +97,21 @@ class AutoPlayer {
 
   // What the bot looks at, found once per scene rather than every frame: the windows it tells
   // apart and the single instances of the game's parts (still looked up afresh when the one found
-  // is gone or hidden, as a plain look-up would).
+  // is gone or hidden, as a plain look-up would, but at most every few frames while none is
+  // there: a look-up scans the whole scene).
+  template <class T>
+  struct Looked {
+    platform::Ref<T> ref;
+    int64_t searchAt = 0;
+  };
   struct Seen {
     platform::Ref<platform::SceneObject> menu, winWindow, loseWindow;
-    platform::Ref<game::UIController> ui;
-    platform::Ref<game::BossController> boss;
-    platform::Ref<game::HeroController> hero;
-    platform::Ref<game::HeroMovement> movement;
-    platform::Ref<game::TutorialController> tutorial;
+    Looked<game::UIController> ui;
+    Looked<game::BossController> boss;
+    Looked<game::HeroController> hero;
+    Looked<game::HeroMovement> movement;
+    Looked<game::TutorialController> tutorial;
+    Looked<game::MarksController> marks;
     std::vector<platform::Ref<game::BotController>> warriors;  // gathered when the fight starts
   };
   void See(platform::Scene& scene);

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <queue>
@@ -63,8 +64,7 @@ dtCrowdAgentParams DetourParams(const CrowdAgentParams& a) {
   p.pathOptimizationRange = a.radius * 30.0f;
   p.separationWeight = 2.0f;
   // No separation: it would keep agents whose goals lie close together short of them.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -93,7 +93,8 @@ bool BuildPolyMesh(const Geometry& g, const NavMeshSettings& s, RecastParts& r, 
   if (!rcCreateHeightfield(&r.ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
   std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
   rcMarkWalkableTriangles(&r.ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&r.ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *r.solid, cfg.walkableClimb)) {
+  if (!rcRasterizeTriangles(&r.ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *r.solid,
+                            cfg.walkableClimb)) {
     return false;
   }
   rcFilterLowHangingWalkableObstacles(&r.ctx, cfg.walkableClimb, *r.solid);
@@ -115,6 +116,84 @@ bool BuildPolyMesh(const Geometry& g, const NavMeshSettings& s, RecastParts& r, 
     // Detour skips polygons whose flags are 0; every walkable one starts as reachable.
     r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
   }
+  return true;
+}
+
+// The mesh data of the last few builds on this thread. A fight reloads its scene and rebuilds the
+// same arena's mesh from the same triangles; Detour's data for them is the same bytes each time,
+// so it is kept instead of built again. Per thread: each engine of a balance run has its own.
+struct BuiltMesh {
+  std::vector<float> vertices;
+  std::vector<int> triangles;
+  NavMeshSettings settings;
+  std::vector<unsigned char> data;
+};
+constexpr size_t kKeptMeshes = 8;
+
+bool SameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+  return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.agentRadius == b.agentRadius &&
+         a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb && a.maxSlope == b.maxSlope;
+}
+
+std::vector<BuiltMesh>& KeptMeshes() {
+  thread_local std::vector<BuiltMesh> kept;
+  return kept;
+}
+
+const std::vector<unsigned char>* FindKept(const Geometry& g, const NavMeshSettings& s) {
+  std::vector<BuiltMesh>& kept = KeptMeshes();
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].vertices == g.vertices && kept[i].triangles == g.triangles && SameSettings(kept[i].settings, s)) {
+      // The most recent first, so the arenas in play stay while old ones go.
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return &kept.front().data;
+    }
+  }
+  return nullptr;
+}
+
+void Keep(const Geometry& g, const NavMeshSettings& s, const unsigned char* data, int size) {
+  std::vector<BuiltMesh>& kept = KeptMeshes();
+  if (kept.size() == kKeptMeshes) kept.pop_back();
+  kept.insert(kept.begin(), BuiltMesh{g.vertices, g.triangles, s, std::vector<unsigned char>(data, data + size)});
+}
+
+// Detour's mesh data for the triangles: from an earlier build when there was one, else built now.
+// The data is Detour's to free; false when nothing walkable is left.
+bool MeshData(const Geometry& g, const NavMeshSettings& s, unsigned char*& data, int& size) {
+  if (const std::vector<unsigned char>* kept = FindKept(g, s)) {
+    size = static_cast<int>(kept->size());
+    data = static_cast<unsigned char*>(dtAlloc(kept->size(), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, kept->data(), kept->size());
+    return true;
+  }
+  RecastParts r;
+  rcConfig cfg{};
+  if (!BuildPolyMesh(g, s, r, cfg)) return false;
+  dtNavMeshCreateParams params{};
+  params.verts = r.pmesh->verts;
+  params.vertCount = r.pmesh->nverts;
+  params.polys = r.pmesh->polys;
+  params.polyAreas = r.pmesh->areas;
+  params.polyFlags = r.pmesh->flags;
+  params.polyCount = r.pmesh->npolys;
+  params.nvp = r.pmesh->nvp;
+  params.detailMeshes = r.dmesh->meshes;
+  params.detailVerts = r.dmesh->verts;
+  params.detailVertsCount = r.dmesh->nverts;
+  params.detailTris = r.dmesh->tris;
+  params.detailTriCount = r.dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  std::memcpy(params.bmin, r.pmesh->bmin, sizeof params.bmin);
+  std::memcpy(params.bmax, r.pmesh->bmax, sizeof params.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return false;
+  Keep(g, s, data, size);
   return true;
 }
 
@@ -201,33 +280,9 @@ bool NavBackend::HasMesh() const { return state_->mesh != nullptr; }
 bool NavBackend::Build(const Geometry& g, const NavMeshSettings& s) {
   State& st = *state_;
   st.Free();
-  RecastParts r;
-  rcConfig cfg{};
-  if (!BuildPolyMesh(g, s, r, cfg)) return false;
-  dtNavMeshCreateParams params{};
-  params.verts = r.pmesh->verts;
-  params.vertCount = r.pmesh->nverts;
-  params.polys = r.pmesh->polys;
-  params.polyAreas = r.pmesh->areas;
-  params.polyFlags = r.pmesh->flags;
-  params.polyCount = r.pmesh->npolys;
-  params.nvp = r.pmesh->nvp;
-  params.detailMeshes = r.dmesh->meshes;
-  params.detailVerts = r.dmesh->verts;
-  params.detailVertsCount = r.dmesh->nverts;
-  params.detailTris = r.dmesh->tris;
-  params.detailTriCount = r.dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentClimb;
-  std::memcpy(params.bmin, r.pmesh->bmin, sizeof params.bmin);
-  std::memcpy(params.bmax, r.pmesh->bmax, sizeof params.bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return false;
+  if (!MeshData(g, s, data, size)) return false;
   st.mesh = dtAllocNavMesh();
   if (dtStatusFailed(st.mesh->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);

@@ -80,8 +80,9 @@ void PhysicsWorld::Impl::AddToWorld(Proxy& p) {
     }
   } else {
     const bool fixed = p.object->isStaticObject();
-    world->addCollisionObject(p.object.get(), fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
-                              fixed ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter : btBroadphaseProxy::AllFilter);
+    world->addCollisionObject(
+        p.object.get(), fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
+        fixed ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter : btBroadphaseProxy::AllFilter);
   }
 }
 
@@ -171,10 +172,10 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
       continue;
     }
     // A collider without a body that did not move since it was placed stays as it is.
-    const uint64_t version = p->owner->transform().worldVersion();
-    if (!p->body && version == p->ownerVersion) continue;
-    p->ownerVersion = version;
-    const btTransform pose = p->ObjectPose();
+    const Transform::Pose at = p->owner->transform().worldPose();
+    if (!p->body && at.version == p->ownerVersion) continue;
+    p->ownerVersion = at.version;
+    const btTransform pose = btTransform(ToBt(at.rotation), ToBt(at.position)) * p->offset;
     const btTransform& was = p->object->getWorldTransform();
     if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {
       p->object->setWorldTransform(pose);

@@ -53,6 +53,16 @@ class Transform {
     Cached();
     return version_;
   }
+  // The world position and rotation with their version, from one look up the chain.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    uint64_t version;
+  };
+  Pose worldPose() const {
+    const World& w = Cached();
+    return {w.position, w.rotation, version_};
+  }
 
  private:
   // The world values and what they were made from.

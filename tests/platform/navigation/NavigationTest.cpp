@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -108,6 +109,28 @@ TEST_F(Navigation, RemovingAnAgentTakesItOut) {
   EXPECT_EQ(world.scene().Find("/A")->transform().position(), at);
 }
 
+// A reload reuses the mesh built before for the same triangles, and only for those: the block moved
+// aside gives another mesh, and going back gives the first one again, as walkable as when it was built.
+TEST_F(Navigation, AReloadedArenaGetsItsOwnMeshAgain) {
+  const float first = nav->PathLength(Vec3(0, 0, -5), Vec3(0, 0, 5));
+  std::string moved = kArena;
+  moved.replace(moved.find("[0, 1, 0]"), 9, "[9, 1, 0]");
+  for (const std::string& scene : {moved, std::string(kArena), moved}) {
+    ASSERT_TRUE(world.Load(scene)) << world.lastError;
+    nav = NavigationSystem::Of(world.scene());
+    const float straight = nav->PathLength(Vec3(0, 0, -5), Vec3(0, 0, 5));
+    if (scene == moved) {
+      EXPECT_NEAR(straight, 10.0f, 0.5f);
+    } else {
+      EXPECT_FLOAT_EQ(straight, first);
+    }
+  }
+  NavAgent& a = Walker("A", Vec3(8, 0, -8));
+  a.SetDestination(Vec3(-8, 0, -8));
+  world.Step(600);
+  EXPECT_LT(glm::distance(a.transform().position(), Vec3(-8, 0, -8)), 1.0f);
+}
+
 // Sets its body free while something touches it and holds it again when the touch ends, as a
 // warrior does when the hero runs into it.
 class FreeOnTouch : public Behaviour {
@@ -131,7 +154,8 @@ TEST(NavigationAndBodies, AFreeBodyIsShovedAndTheAgentWalksOnFromWhereItWasLeft)
     {"name": "Pusher", "position": [-4, 0, 8], "components": [
       {"class": "RigidBody", "mass": 70, "freezeAll": true, "useGravity": false},
       {"class": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]}, {"class": "NavAgent"}]}
-  ]})")) << world.lastError;
+  ]})"))
+      << world.lastError;
   SceneObject& walker = *world.scene().Find("/Walker");
   SceneObject& pusher = *world.scene().Find("/Pusher");
   auto* agent = walker.GetComponent<NavAgent>();
