@@ -153,14 +153,18 @@ void AutoPlayer::BeforeFrame(platform::Engine& engine) {
     return;
   }
   if (frame_ < waitUntil_) return;
+  const bool lost = Shown(seen_.loseWindow);
+  const bool won = !lost && Shown(seen_.winWindow);
+  if (!lost && !won) windowSince_ = -1;
   if (Shown(seen_.menu)) {
     PlayMenu(engine, *scene);
-  } else if (Shown(seen_.loseWindow)) {
-    // Before the win window: when the warriors won after the hero fell, both show, the lose
-    // window on top.
-    if (Click(engine, *scene, kRestartButton)) waitUntil_ = frame_ + 30;
-  } else if (Shown(seen_.winWindow)) {
-    if (Click(engine, *scene, kContinueButton)) waitUntil_ = frame_ + 30;
+  } else if (lost || won) {
+    // A person reads the window for a moment before tapping on.
+    if (windowSince_ < 0) windowSince_ = frame_;
+    if (frame_ < windowSince_ + kWindowReadFrames) return;
+    // The lose window before the win window: when the warriors won after the hero fell, both
+    // show, the lose window on top.
+    if (Click(engine, *scene, lost ? kRestartButton : kContinueButton)) waitUntil_ = frame_ + 30;
   } else {
     PlayFight(engine, *scene);
   }

@@ -52,18 +52,18 @@ const char* ShopPolicyName(ShopPolicy policy);
 struct FightRecord {
   enum class Outcome { Unfinished, Won, Lost };
   Outcome outcome = Outcome::Unfinished;
-  int level = 0;            // the stored "Level" when the fight began: the arena
-  int skin = 0;             // the boss's skin and its cycle
+  int level = 0;  // the stored "Level" when the fight began: the arena
+  int skin = 0;   // the boss's skin and its cycle
   int cycle = 0;
   int bossFullHealth = 0;
   int heroFullHealth = 0;
-  int damagePerArrow = 0;   // the stored "DamageArrow"
-  int warriors = 0;         // the stored "NumberOfBots"
-  int coinsBefore = 0;      // when the fight began, after the purchases
-  int coinsAfter = 0;       // when the scene reloaded after it (the reward paid)
-  double seconds = 0.0;     // game time from the start of the fight to the boss's or the hero's death
-  int arrowDamage = 0;      // dealt by arrows (plain and mark hits)
-  int warriorDamage = 0;    // the rest of the boss's loss
+  int damagePerArrow = 0;  // the stored "DamageArrow"
+  int warriors = 0;        // the stored "NumberOfBots"
+  int coinsBefore = 0;     // when the fight began, after the purchases
+  int coinsAfter = 0;      // when the scene reloaded after it (the reward paid)
+  double seconds = 0.0;    // game time from the start of the fight to the boss's or the hero's death
+  int arrowDamage = 0;     // dealt by arrows (plain and mark hits)
+  int warriorDamage = 0;   // the rest of the boss's loss
   int markHits = 0;
   int warriorsDied = 0;
   double longestAttack = 0.0;  // the longest a hero attack stayed open, game seconds
@@ -120,7 +120,9 @@ class AutoPlayer {
   AutoStyle style_;
   platform::Random random_;
   int64_t frame_ = 0;
-  int64_t waitUntil_ = 0;  // no new action before this frame
+  int64_t waitUntil_ = 0;     // no new action before this frame
+  int64_t windowSince_ = -1;  // the frame the win or lose window was first seen, while it shows
+  static constexpr int64_t kWindowReadFrames = 45;
   enum class Hand { Up, Tapping, Steering } hand_ = Hand::Up;
   int64_t handUntil_ = 0;  // the frame at which the current tap or drag lifts
   platform::Vec2 handAt_{0.0f};

@@ -25,17 +25,17 @@
 #include "app/Window.h"
 #include "app/WindowOptions.h"
 #include "game/GameClasses.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineClasses.h"
-#include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UIRect.h"
 #include "platform/ui/SceneRenderer.h"
+#include "platform/ui/UIRect.h"
 
 namespace app {
 namespace {
@@ -43,7 +43,6 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
-
 
 constexpr const char* kSaveNotice = "progress cannot be saved";
 
@@ -80,9 +79,7 @@ bool WriteScreenshot(platform::GlRenderer& renderer, const Window& window, const
   return false;
 }
 
-uint64_t ClockSeed() {
-  return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
+uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
 }  // namespace
 
@@ -128,7 +125,9 @@ std::optional<int> Session::Start() {
     }
   }
   // A recorded script brings the screen its pixels belong to.
-  const ScreenSize screen = options.size ? *options.size : script.screen() ? *script.screen() : ScreenSize{kScreenWidth, kScreenHeight};
+  const ScreenSize screen = options.size      ? *options.size
+                            : script.screen() ? *script.screen()
+                                              : ScreenSize{kScreenWidth, kScreenHeight};
   if (options.size && script.screen() &&
       (script.screen()->width != options.size->width || script.screen()->height != options.size->height)) {
     err << "archer-arena: " << options.input << " was recorded at " << script.screen()->width << "x" << script.screen()->height
@@ -180,7 +179,9 @@ std::optional<int> Session::Start() {
     if (auto audio = SdlAudioOutput::Open(audioError)) {
       sound_ = audio.get();
       if (soundLog_.is_open()) {
-        sound_->onStart = [this](const platform::AudioClip& clip, uint64_t frame) { soundLog_ << frame << ' ' << clip.name << '\n'; };
+        sound_->onStart = [this](const platform::AudioClip& clip, uint64_t frame) {
+          soundLog_ << frame << ' ' << clip.name << ' ' << frame_ << '\n';
+        };
       }
       engine.audio().SetOutput(std::move(audio));
     } else {
@@ -266,7 +267,8 @@ int Session::Finish() {
   std::ostream& err = err_;
   int code = 0;
   if (screenshotFailed_) code = 1;
-  if (window_ && shots_.AtEnd() && lastFrame_ >= 0 && !WriteScreenshot(*renderer_, *window_, shots_.File(lastFrame_), err)) code = 1;
+  if (window_ && shots_.AtEnd() && lastFrame_ >= 0 && !WriteScreenshot(*renderer_, *window_, shots_.File(lastFrame_), err))
+    code = 1;
   engine_->Quit();
   const uint64_t endState = HashState(*prefs_, *engine_->scene());
   std::string error;
@@ -286,7 +288,9 @@ int Session::Finish() {
   if (bot_) {
     // What the bot saw, one line per fight, for whoever runs it.
     for (const FightRecord& f : bot_->fights()) {
-      const char* outcome = f.outcome == FightRecord::Outcome::Won ? "won" : f.outcome == FightRecord::Outcome::Lost ? "lost" : "unfinished";
+      const char* outcome = f.outcome == FightRecord::Outcome::Won    ? "won"
+                            : f.outcome == FightRecord::Outcome::Lost ? "lost"
+                                                                      : "unfinished";
       err << "autoplay: level " << f.level << " " << outcome << " in " << static_cast<int>(f.seconds) << " s; arrows "
           << f.arrowDamage << ", warriors " << f.warriorDamage << " of " << f.bossFullHealth << "; " << f.markHits
           << " mark hits; hero health left " << f.heroHealthLeft << "; " << f.warriorsDied << " warriors down\n";
