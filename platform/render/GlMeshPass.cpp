@@ -138,7 +138,11 @@ int GlMeshPass::Draw(const DrawList& list) {
   Upload(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
+  // Every mesh is closed or faces up, wound outwards; the world's left-handed frame turns that
+  // clockwise on the screen. The faces turned away are not drawn: half the fill of every solid.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   int calls = v.shadows ? CastShadows(list) : 0;
 
@@ -169,6 +173,7 @@ int GlMeshPass::Draw(const DrawList& list) {
     calls += DrawBatch(b);
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   return calls;
 }
