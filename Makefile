@@ -1,5 +1,5 @@
-# Archer Arena: `make play` to play, `make test` to run every test (plain and sanitized, then the
-# fuzz targets briefly), `make fuzz` to fuzz for longer.
+# Archer Arena: `make play` to play, `make test` to run every test (plain and sanitized, the fuzz
+# targets briefly, then the web build's), `make fuzz` to fuzz for longer.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -39,10 +39,13 @@ fuzz: build-fuzz
 play: build
 	./$(BUILD)/archer-arena
 
+# Every test: the Release and sanitized builds' suites, the fuzz targets briefly, then the web
+# build's (unit tests under node, native and wasm storing the same outcome, the browser test).
 test: build build-sanitize build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	./scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+	$(MAKE) test-web
 
 # clang-tidy with the checks of .clang-tidy over every source file; fails on any finding. Too slow
 # for every `make test` (26 minutes with 4 jobs on the shared build machine).

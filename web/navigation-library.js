@@ -67,8 +67,62 @@ mergeInto(LibraryManager.library, {
       for (var p = 0; p < n; ++p) m.mesh.setPolyFlags(base + p, component[p] === keep ? archerNav.kWalkable : 0);
       R.destroy(salt); R.destroy(it); R.destroy(ip);
     },
-    // Recast's build of the triangles into a Detour mesh; true on success.
+    // The Detour data of the last few builds, with the triangles and settings they came from: a
+    // fight reloads its scene and builds the same arena's mesh again, the same bytes each time.
+    kept: [],
+    same: function (a, b) {
+      if (a.length !== b.length) return false;
+      for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+      return true;
+    },
+    keptData: function (verts, tris, s) {
+      for (var i = 0; i < archerNav.kept.length; ++i) {
+        var k = archerNav.kept[i];
+        if (!archerNav.same(k.s, s) || !archerNav.same(k.tris, tris) || !archerNav.same(k.verts, verts)) continue;
+        archerNav.kept.splice(i, 1);
+        archerNav.kept.unshift(k);
+        var data = new (archerNav.R().UnsignedCharArray)();
+        data.copy(k.bytes, k.bytes.length);
+        return { data: data, polyCount: k.polyCount };
+      }
+      return null;
+    },
+    keep: function (verts, tris, s, made) {
+      var n = made.data.get_size(), bytes = new Array(n);
+      for (var i = 0; i < n; ++i) bytes[i] = made.data.get(i);
+      if (archerNav.kept.length === 8) archerNav.kept.pop();
+      archerNav.kept.unshift({ verts: verts, tris: tris, s: s, bytes: bytes, polyCount: made.polyCount });
+    },
+    // The mesh, its query and an empty crowd from Detour data; true on success.
     build: function (m, verts, tris, s) {
+      var R = archerNav.R();
+      var made = archerNav.keptData(verts, tris, s);
+      if (!made) {
+        made = archerNav.meshData(verts, tris, s);
+        if (!made) return false;
+        archerNav.keep(verts, tris, s, made);
+      }
+      m.mesh = new R.NavMesh();
+      m.query = new R.NavMeshQuery();
+      m.crowd = new R.dtCrowd();
+      if (!m.mesh.initSolo(made.data) || !archerNav.ok(m.query.init(m.mesh, 4096)) ||
+          !m.crowd.init(256, 2.0, m.mesh.getNavMesh())) {
+        archerNav.free(m);
+        return false;
+      }
+      // Light obstacle avoidance: enough for warriors converging on one boss.
+      var avoid = m.crowd.getObstacleAvoidanceParams(0);
+      avoid.set_velBias(0.5);
+      avoid.set_adaptiveDivs(5);
+      avoid.set_adaptiveRings(2);
+      avoid.set_adaptiveDepth(1);
+      m.crowd.setObstacleAvoidanceParams(0, avoid);
+      archerNav.dropIslands(m);
+      m.polyCount = made.polyCount;
+      return true;
+    },
+    // Recast's build of the triangles into Detour data: {data, polyCount}, or null.
+    meshData: function (verts, tris, s) {
       var R = archerNav.R(), rc = new R.Recast(), ctx = new R.rcContext();
       var cs = s[0], ch = s[1], agentHeight = s[2], agentRadius = s[3], agentClimb = s[4], maxSlope = s[5];
       var walkableHeight = Math.ceil(agentHeight / ch), walkableClimb = Math.floor(agentClimb / ch);
@@ -84,24 +138,23 @@ mergeInto(LibraryManager.library, {
       var grid = rc.calcGridSize(bmin, bmax, cs);
       var solid = rc.allocHeightfield(), chf = rc.allocCompactHeightfield(), cset = rc.allocContourSet();
       var pmesh = rc.allocPolyMesh(), dmesh = rc.allocPolyMeshDetail();
-      var done = false;
       try {
-        if (!rc.createHeightfield(ctx, solid, grid.get_width(), grid.get_height(), bmin, bmax, cs, ch)) return false;
+        if (!rc.createHeightfield(ctx, solid, grid.get_width(), grid.get_height(), bmin, bmax, cs, ch)) return null;
         rc.markWalkableTriangles(ctx, maxSlope, fv, nv, it, nt, areas);
-        if (!rc.rasterizeTriangles(ctx, fv, nv, it, areas, nt, solid, walkableClimb)) return false;
+        if (!rc.rasterizeTriangles(ctx, fv, nv, it, areas, nt, solid, walkableClimb)) return null;
         rc.filterLowHangingWalkableObstacles(ctx, walkableClimb, solid);
         rc.filterLedgeSpans(ctx, walkableHeight, walkableClimb, solid);
         rc.filterWalkableLowHeightSpans(ctx, walkableHeight, solid);
-        if (!rc.buildCompactHeightfield(ctx, walkableHeight, walkableClimb, solid, chf)) return false;
-        if (!rc.erodeWalkableArea(ctx, walkableRadius, chf)) return false;
-        if (!rc.buildDistanceField(ctx, chf)) return false;
-        if (!rc.buildRegions(ctx, chf, 0, 8 * 8, 20 * 20)) return false;
+        if (!rc.buildCompactHeightfield(ctx, walkableHeight, walkableClimb, solid, chf)) return null;
+        if (!rc.erodeWalkableArea(ctx, walkableRadius, chf)) return null;
+        if (!rc.buildDistanceField(ctx, chf)) return null;
+        if (!rc.buildRegions(ctx, chf, 0, 8 * 8, 20 * 20)) return null;
         // Walls tessellated as Recast's default build does.
-        if (!rc.buildContours(ctx, chf, 1.3, Math.floor(12.0 / cs), cset, R.RC_CONTOUR_TESS_WALL_EDGES)) return false;
-        if (!rc.buildPolyMesh(ctx, cset, 6, pmesh)) return false;
-        if (!rc.buildPolyMeshDetail(ctx, pmesh, chf, 6.0 * cs, ch, dmesh)) return false;
+        if (!rc.buildContours(ctx, chf, 1.3, Math.floor(12.0 / cs), cset, R.RC_CONTOUR_TESS_WALL_EDGES)) return null;
+        if (!rc.buildPolyMesh(ctx, cset, 6, pmesh)) return null;
+        if (!rc.buildPolyMeshDetail(ctx, pmesh, chf, 6.0 * cs, ch, dmesh)) return null;
         var npolys = pmesh.get_npolys();
-        if (npolys === 0) return false;
+        if (npolys === 0) return null;
         // Detour skips polygons whose flags are 0; every walkable one starts as reachable.
         for (var i = 0; i < npolys; ++i) pmesh.set_flags(i, pmesh.get_areas(i) === 63 ? archerNav.kWalkable : 0);
         var params = new R.dtNavMeshCreateParams(), builder = new R.DetourNavMeshBuilder();
@@ -115,25 +168,9 @@ mergeInto(LibraryManager.library, {
         params.set_ch(ch);
         params.set_buildBvTree(true);
         var created = builder.createNavMeshData(params);
-        if (!created.get_success()) return false;
-        m.mesh = new R.NavMesh();
-        if (!m.mesh.initSolo(created.get_navMeshData())) return false;
-        m.query = new R.NavMeshQuery();
-        m.crowd = new R.dtCrowd();
-        if (!archerNav.ok(m.query.init(m.mesh, 4096)) || !m.crowd.init(256, 2.0, m.mesh.getNavMesh())) return false;
-        // Light obstacle avoidance: enough for warriors converging on one boss.
-        var avoid = m.crowd.getObstacleAvoidanceParams(0);
-        avoid.set_velBias(0.5);
-        avoid.set_adaptiveDivs(5);
-        avoid.set_adaptiveRings(2);
-        avoid.set_adaptiveDepth(1);
-        m.crowd.setObstacleAvoidanceParams(0, avoid);
-        archerNav.dropIslands(m);
-        m.polyCount = npolys;
-        done = true;
-        return true;
+        if (!created.get_success()) return null;
+        return { data: created.get_navMeshData(), polyCount: npolys };
       } finally {
-        if (!done) archerNav.free(m);
         rc.freeHeightfield(solid); rc.freeCompactHeightfield(chf); rc.freeContourSet(cset);
         rc.freePolyMesh(pmesh); rc.freePolyMeshDetail(dmesh);
         fv.free(); it.free(); areas.free();
