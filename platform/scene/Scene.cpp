@@ -4,14 +4,13 @@
 #include <cassert>
 #include <limits>
 
-#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
-Scene::Scene(SceneHost& engine, std::string sourceFile)
-    : engine_(&engine), sourceFile_(std::move(sourceFile)) {}
+Scene::Scene(SceneHost& engine, std::string sourceFile) : engine_(&engine), sourceFile_(std::move(sourceFile)) {}
 
 Scene::~Scene() {
   // Routines first: their frames may refer to components.
@@ -91,6 +90,9 @@ void Scene::OnAttached(Component& component) {
 
 void Scene::Register(Component& c) {
   components_.push_back(&c);
+  for (TypedComponents& list : typed_) {
+    if (list.matches(&c)) list.items.push_back(&c);
+  }
   const uint8_t hooks = c.frameHooks();
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
   if (hooks & kHookUpdate) updaters_.push_back(&c);

@@ -49,8 +49,7 @@ class Scene {
 
   // Deep copy of original (a template or a live object) placed at a world pose, optionally
   // under parent. References inside the copied tree point at the copy. Creation hooks run now.
-  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
-                           SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
   // As above, keeping the original's local pose under parent.
   SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
 
@@ -144,8 +143,7 @@ class Scene {
   SceneObject& CloneAndWake(const SceneObject& original, SceneObject* parent, const Pose* pose);
   void Schedule(PendingCall call);
   SceneObject& NewObject(std::string name, SceneObject* parent, bool asTemplate);
-  SceneObject& CloneTree(const SceneObject& source, SceneObject* parent,
-                         std::vector<std::pair<const Object*, Object*>>& copies);
+  SceneObject& CloneTree(const SceneObject& source, SceneObject* parent, std::vector<std::pair<const Object*, Object*>>& copies);
   void RefreshHierarchy(SceneObject& object, bool parentActive);
   void MarkActive(SceneObject& object, bool parentActive);
   void WakeTree(SceneObject& object);
@@ -168,6 +166,16 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templates_;
   std::vector<Component*> components_;  // live components, creation order
+  // The live components of each type looked for so far, creation order: a look-up by type walks
+  // only its own, not every component (kept up to date as components come and go).
+  struct TypedComponents {
+    const void* key;
+    bool (*matches)(const Component*);
+    std::vector<Component*> items;
+  };
+  mutable std::vector<TypedComponents> typed_;
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType() const;
   // The live components that have each frame hook, creation order.
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> updaters_;
@@ -191,11 +199,31 @@ class Scene {
   std::vector<std::unique_ptr<Asset>> assets_;
 };
 
+namespace scene_detail {
+// One address per type, whatever the translation unit: a key that compares as a pointer.
+template <class T>
+inline const char kTypeKey = 0;
+}  // namespace scene_detail
+
+template <class T>
+const std::vector<Component*>& Scene::ComponentsOfType() const {
+  const void* key = &scene_detail::kTypeKey<T>;
+  for (const TypedComponents& list : typed_) {
+    if (list.key == key) return list.items;
+  }
+  TypedComponents list{key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, {}};
+  for (Component* c : components_) {
+    if (list.matches(c)) list.items.push_back(c);
+  }
+  typed_.push_back(std::move(list));
+  return typed_.back().items;
+}
+
 template <class T>
 T* Scene::FindObjectOfType() const {
-  for (Component* c : components_) {
+  for (Component* c : ComponentsOfType<T>()) {
     if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    return static_cast<T*>(c);
   }
   return nullptr;
 }
@@ -203,9 +231,9 @@ T* Scene::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (Component* c : components_) {
+  for (Component* c : ComponentsOfType<T>()) {
     if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.push_back(static_cast<T*>(c));
   }
   return out;
 }

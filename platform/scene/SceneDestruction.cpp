@@ -5,9 +5,9 @@
 #include <cassert>
 #include <limits>
 
-#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -98,6 +98,7 @@ void Scene::FlushDestroyed() {
 
   auto destroyed = [](const auto* p) { return p->IsDestroyed(); };
   std::erase_if(components_, destroyed);
+  for (TypedComponents& list : typed_) std::erase_if(list.items, destroyed);
   std::erase_if(fixedUpdaters_, destroyed);
   std::erase_if(updaters_, destroyed);
   std::erase_if(lateUpdaters_, destroyed);

@@ -1,15 +1,15 @@
 // The frame order and the lifecycle of objects and components.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "support/Recorder.h"
 #include "support/EngineWorld.h"
+#include "support/Recorder.h"
 
 using namespace platform;
+using ::testing::ElementsAre;
+using testing_support::EngineWorld;
 using testing_support::Log;
 using testing_support::Recorder;
-using testing_support::EngineWorld;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -62,15 +62,13 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
   o.AddComponent<Scheduling>().tag = "A";
   Log().clear();
   world.Step();
-  EXPECT_THAT(Log(), ElementsAre("input", "A:Start", "A:routine first step", "A:FixedUpdate", "physics",
-                                 "A:Update", "agents", "A:delayed", "animate", "A:LateUpdate", "render",
-                                 "A:end of frame"));
+  EXPECT_THAT(Log(), ElementsAre("input", "A:Start", "A:routine first step", "A:FixedUpdate", "physics", "A:Update", "agents",
+                                 "A:delayed", "animate", "A:LateUpdate", "render", "A:end of frame"));
   Log().clear();
   scene.Destroy(o);
   world.Step();
   // Destroyed during the frame: no hooks after that, freed (OnDisable, OnDestroy) at its end.
-  EXPECT_THAT(Log(), ElementsAre("input", "physics", "agents", "animate", "render", "A:OnDisable",
-                                 "A:OnDestroy"));
+  EXPECT_THAT(Log(), ElementsAre("input", "physics", "agents", "animate", "render", "A:OnDisable", "A:OnDestroy"));
 }
 
 TEST_F(Lifecycle, EverythingLoadedTogetherIsCreatedBeforeAnyStart) {
@@ -78,10 +76,11 @@ TEST_F(Lifecycle, EverythingLoadedTogetherIsCreatedBeforeAnyStart) {
       {"name": "A", "components": [{"class": "Recorder", "tag": "A", "logUpdates": false}]},
       {"name": "B", "components": [{"class": "Recorder", "tag": "B", "logUpdates": false}],
        "children": [{"name": "C", "components": [{"class": "Recorder", "tag": "C", "logUpdates": false}]}]}
-  ]})")) << world.lastError;
+  ]})"))
+      << world.lastError;
   world.Step();
-  EXPECT_THAT(Log(), ElementsAre("A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "C:Awake",
-                                 "C:OnEnable", "A:Start", "B:Start", "C:Start"));
+  EXPECT_THAT(Log(), ElementsAre("A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "C:Awake", "C:OnEnable", "A:Start", "B:Start",
+                                 "C:Start"));
 }
 
 // Looks for a Recorder while it is being created.
@@ -96,7 +95,8 @@ TEST_F(Lifecycle, CreationHooksFindObjectsLoadedAfterThem) {
   world.registry.Add<Seeker>("Seeker");
   ASSERT_TRUE(world.Load(R"({"objects": [
       {"name": "S", "components": [{"class": "Seeker"}]},
-      {"name": "R", "components": [{"class": "Recorder", "tag": "R"}]}]})")) << world.lastError;
+      {"name": "R", "components": [{"class": "Recorder", "tag": "R"}]}]})"))
+      << world.lastError;
   auto* seeker = world.scene().Find("/S")->GetComponent<Seeker>();
   EXPECT_EQ(seeker->found, world.scene().Find("/R")->GetComponent<Recorder>());
 }
@@ -120,7 +120,8 @@ TEST_F(Lifecycle, ACloneIsCreatedAtOnceAndStartsBeforeItsFirstUpdate) {
   ASSERT_TRUE(world.Load(R"({
     "templates": [{"name": "Minion", "components": [{"class": "Recorder", "tag": "M"}]}],
     "objects": [{"name": "S", "components": [{"class": "Spawner", "prefab": "Minion"}]}]
-  })")) << world.lastError;
+  })"))
+      << world.lastError;
   world.Step(2);
   EXPECT_THAT(Log(), ElementsAre("spawn", "M:Awake", "M:OnEnable", "spawned",
                                  // frame 2: Start, then the physics step, then Update
@@ -144,7 +145,8 @@ TEST_F(Lifecycle, ADestroyedObjectStopsReceivingCallsAtOnceAndIsFreedAtTheEnd) {
   ASSERT_TRUE(world.Load(R"({"objects": [
       {"name": "K", "components": [{"class": "Killer", "victim": "/V"}]},
       {"name": "V", "components": [{"class": "Recorder", "tag": "V"}]}
-  ]})")) << world.lastError;
+  ]})"))
+      << world.lastError;
   Ref<SceneObject> victim = world.scene().Find("/V");
   Log().clear();
   world.Step();
@@ -160,7 +162,8 @@ TEST_F(Lifecycle, AnInactiveParentHidesItsSubtree) {
   ASSERT_TRUE(world.Load(R"({"objects": [
       {"name": "P", "active": false, "children": [
         {"name": "C", "components": [{"class": "Recorder", "tag": "C", "logUpdates": false}]}]}
-  ]})")) << world.lastError;
+  ]})"))
+      << world.lastError;
   world.Step();
   // Never active yet: not even created.
   EXPECT_TRUE(Log().empty());
@@ -202,6 +205,19 @@ TEST_F(Lifecycle, LookUpsFindActiveInstancesInCreationOrder) {
   EXPECT_THAT(scene.FindObjectsOfType<Recorder>(), ElementsAre(&first, &second));
   EXPECT_EQ(scene.FindObjectOfType<Killer>(), nullptr);
   EXPECT_EQ(first.gameObject().GetComponentInParent<Recorder>(), &first);
+
+  // After a look-up by type, components that come and go are seen by the next one: a new one
+  // (by AddComponent and by a clone), one destroyed, and the hidden one shown again.
+  auto& third = scene.CreateObject("three").AddComponent<Recorder>();
+  auto& killer = scene.CreateObject("killer").AddComponent<Killer>();
+  EXPECT_EQ(scene.FindObjectOfType<Killer>(), &killer);
+  SceneObject& copy = scene.Instantiate(second.gameObject(), Vec3(0), Identity());
+  Recorder* cloned = copy.GetComponent<Recorder>();
+  scene.Destroy(first);
+  world.Step();
+  EXPECT_THAT(scene.FindObjectsOfType<Recorder>(), ElementsAre(&second, &third, cloned));
+  hidden.SetActive(true);
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(), hidden.GetComponent<Recorder>());
 }
 
 TEST_F(Lifecycle, RemovingAComponentKeepsItsObject) {
