@@ -49,8 +49,14 @@ void Win(platform::PrefStore& p) {
 
 void Defaults(platform::PrefStore& p) {
   PrefBatch batch(p);
-  for (auto [key, value] : {std::pair{"DamageArrow", 200}, {"StepDamageUp", 8}, {"BossHP", 7200},
-                            {"StepBoostHp", 163}, {"Coins", 50}, {"LevelDamage", 1}, {"SkinBoss", 0}, {"Level", 0}}) {
+  for (auto [key, value] : {std::pair{"DamageArrow", 200},
+                            {"StepDamageUp", 8},
+                            {"BossHP", 7200},
+                            {"StepBoostHp", 163},
+                            {"Coins", 50},
+                            {"LevelDamage", 1},
+                            {"SkinBoss", 0},
+                            {"Level", 0}}) {
     if (!p.HasKey(key)) p.WriteInt(key, value);
   }
 }
@@ -91,9 +97,19 @@ class StoreCrash : public ::testing::Test {
     return false;
   }
 
+  // SQLite's full check of the files a run left behind. A process killed while it was first
+  // creating the store can leave a hot rollback journal, which only a connection that may write
+  // can roll back, so the check opens a copy read-write, as the game opens the store; the
+  // original is left as it was for the game's own open to recover.
   std::string IntegrityCheck() const {
+    const fs::path copy = dir / "check";
+    fs::remove_all(copy);
+    fs::create_directory(copy);
+    for (const std::string suffix : {"", "-journal", "-wal"}) {
+      if (fs::exists(path + suffix)) fs::copy_file(path + suffix, copy / ("prefs.sqlite3" + suffix));
+    }
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2((copy / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
     std::string result = "no answer";
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
@@ -101,6 +117,7 @@ class StoreCrash : public ::testing::Test {
     }
     sqlite3_finalize(s);
     sqlite3_close(db);
+    fs::remove_all(copy);
     return result;
   }
 
@@ -146,7 +163,11 @@ TEST_F(StoreCrash, KilledAtRandomMomentsLosesNothingCommittedAndHalvesNothing) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
 
-    ASSERT_EQ(IntegrityCheck(), "ok") << "after kill " << kill;
+    // Only the first child can be killed before the file exists: every later one finds the store
+    // the previous round reopened. Then nothing was committed and there is nothing to check.
+    if (kill > 0 || fs::exists(path)) {
+      ASSERT_EQ(IntegrityCheck(), "ok") << "after kill " << kill;
+    }
     std::string error;
     auto store = SqlitePrefStore::Open(path, error);
     ASSERT_NE(store, nullptr) << error;
