@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Ragdoll.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
@@ -10,17 +11,21 @@
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
-#include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <limits>
+#include <string_view>
 
 namespace game {
 

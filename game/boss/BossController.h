@@ -7,13 +7,9 @@
 
 #include "game/AnimatorParameterId.h"
 #include "game/boss/OtherSkinsBoss.h"
-#include "platform/animation/Animator.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/physics/Collider.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Slider.h"
 
 namespace game {
 

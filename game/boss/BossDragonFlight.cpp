@@ -1,6 +1,7 @@
 // The boss's dragon flight: its body flies to where the hero stood, and back.
 #include "game/boss/BossController.h"
 
+#include "game/Ragdoll.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
@@ -9,12 +10,12 @@
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
-#include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneHost.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,7 @@
 // The boss against the warriors: the list of those that reached it, its strikes, and their attack animations.
 #include "game/boss/BossController.h"
 
+#include "game/Ragdoll.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
@@ -8,8 +9,9 @@
 #include "game/hazards/MarksController.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
-#include "game/Ragdoll.h"
 #include "game/warriors/BotController.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"

@@ -7,10 +7,9 @@
 
 #include "game/boss/Progression.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/engine/Forward.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Material.h"
 #include "platform/scene/FieldTraits.h"
-#include "platform/scene/SceneObject.h"
 
 namespace game {
 

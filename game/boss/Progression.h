@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/render/Material.h"
+#include "platform/engine/Forward.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/FieldTraits.h"
 

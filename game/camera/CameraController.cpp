@@ -1,6 +1,7 @@
 #include "game/camera/CameraController.h"
 
 #include "game/flow/UIController.h"
+#include "platform/scene/ClassInfo.h"
 
 namespace game {
 

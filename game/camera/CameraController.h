@@ -2,7 +2,6 @@
 // arrival, and slides it to and from the dragon-flight position.
 #pragma once
 
-#include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 

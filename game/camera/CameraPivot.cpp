@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/GameTime.h"
 #include "platform/core/Math.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace game {
 

@@ -1,8 +1,13 @@
 #include "game/camera/CameraShake.h"
 
 #include "game/camera/CameraController.h"
+#include "platform/core/GameTime.h"
 #include "platform/core/PerlinNoise.h"
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Random.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

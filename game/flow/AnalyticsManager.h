@@ -3,6 +3,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/services/Analytics.h"
 
 namespace game {

@@ -6,6 +6,8 @@
 #include "game/flow/PrefKeys.h"
 #include "game/hero/HeroController.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/ui/Graphic.h"
 
 namespace game {
 

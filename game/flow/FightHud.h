@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/ui/UIRect.h"
 
 namespace game {

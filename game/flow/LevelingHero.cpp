@@ -6,7 +6,10 @@
 #include "game/hero/HeroController.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Graphic.h"
 
 namespace game {
 
@@ -80,8 +83,9 @@ void LevelingHero::InitializationText() {
   set(descriptionNumberOfBotsUp, "+" + std::to_string(stepNumberOfBotsUp) + " Warrior");
   set(levelDamage, "LV" + std::to_string(prefs.ReadInt(keys::kLevelDamage)));
   set(levelHP, "LV" + std::to_string(prefs.ReadInt(keys::kLevelHP)));
-  set(levelWarrior, prefs.ReadInt(keys::kNumberOfBots) >= kWarriorCap ? std::string("MAX")
-                                                                      : "LV" + std::to_string(prefs.ReadInt(keys::kLevelWarrior)));
+  set(levelWarrior, prefs.ReadInt(keys::kNumberOfBots) >= kWarriorCap
+                        ? std::string("MAX")
+                        : "LV" + std::to_string(prefs.ReadInt(keys::kLevelWarrior)));
 }
 
 void LevelingHero::InitializationSpawnBot() {

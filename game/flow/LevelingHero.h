@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/render/Sprite.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/Graphic.h"
 
 namespace game {
 

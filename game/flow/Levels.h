@@ -4,10 +4,9 @@
 
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/engine/Forward.h"
 #include "platform/render/Material.h"
 #include "platform/scene/FieldTraits.h"
-#include "platform/scene/SceneObject.h"
 
 namespace game {
 

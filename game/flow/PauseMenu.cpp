@@ -2,6 +2,7 @@
 
 #include "game/flow/PrefKeys.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneHost.h"
 
 namespace game {
 

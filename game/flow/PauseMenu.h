@@ -3,8 +3,8 @@
 // steps stay frozen).
 #pragma once
 
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

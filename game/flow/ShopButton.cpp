@@ -5,6 +5,7 @@
 #include "game/flow/LevelingHero.h"
 #include "game/flow/PrefKeys.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/ui/UIRect.h"
 
 namespace game {

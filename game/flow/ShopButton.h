@@ -2,9 +2,8 @@
 // coins are enough, and when pressed without enough coins it shakes and says so.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/flow/SocialSdkManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/services/SocialService.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "game/flow/PrefKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

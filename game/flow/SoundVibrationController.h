@@ -2,8 +2,7 @@
 // two pictures on its own image and remembers it in the store.
 #pragma once
 
-#include "platform/audio/AudioClip.h"
-#include "platform/render/Sprite.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 #include "platform/ui/PointerHandler.h"

@@ -4,6 +4,9 @@
 #include "game/flow/PrefKeys.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/Button.h"
 
 namespace game {
 

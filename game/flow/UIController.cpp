@@ -10,6 +10,9 @@
 #include "game/warriors/BotMovement.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/ui/Graphic.h"
 
 namespace game {
 

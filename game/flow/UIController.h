@@ -5,10 +5,9 @@
 
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/Graphic.h"
 
 namespace game {
 

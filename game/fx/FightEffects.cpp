@@ -8,6 +8,7 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 

@@ -10,15 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color32.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
-
-namespace platform {
-class Camera;
-class MeshRenderer;
-class ParticleEmitter;
-}  // namespace platform
 
 namespace game {
 
@@ -27,13 +21,13 @@ class FightEffects : public platform::Behaviour {
   // The effects it sends, by the names their emitters carry on its object.
   static constexpr const char* kEffects[] = {"hitSparks", "markSparks", "markRing", "dust", "hurt", "smoke"};
 
-  float flashTime = 0.12f;                    // seconds the boss's flash fades over
+  float flashTime = 0.12f;  // seconds the boss's flash fades over
   platform::Color32 flashColor{255, 230, 180, 255};
-  float shakeMagnitude = 0.3f;                // metres the view moves at full strength
-  float shakeDecay = 2.5f;                    // strength lost a second
-  float shakeFrequency = 16.0f;               // noise steps a second
+  float shakeMagnitude = 0.3f;   // metres the view moves at full strength
+  float shakeDecay = 2.5f;       // strength lost a second
+  float shakeFrequency = 16.0f;  // noise steps a second
   float markShake = 0.35f, hurtShake = 0.55f, fallShake = 0.8f, bossDownShake = 1.0f, landShake = 0.3f;
-  float darkenFallen = 0.35f;                 // how much darker the fallen hero is drawn
+  float darkenFallen = 0.35f;  // how much darker the fallen hero is drawn
 
   static void Describe(platform::ClassBuilder<FightEffects>& c);
   std::string Validate(const platform::Registry&) const override;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/render/MeshRenderer.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Registry.h"
 

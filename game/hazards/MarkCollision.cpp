@@ -2,6 +2,7 @@
 
 #include "game/boss/BossController.h"
 #include "game/hazards/MarksController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 
 namespace game {

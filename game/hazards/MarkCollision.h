@@ -3,6 +3,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 
@@ -15,9 +16,7 @@ class MarkCollision : public platform::Behaviour {
   platform::Ref<MarksController> _marksController;
   platform::Ref<BossController> _bossController;
 
-  static void Describe(platform::ClassBuilder<MarkCollision>& c) {
-    c.Field("layerMaskArrow", &MarkCollision::layerMaskArrow);
-  }
+  static void Describe(platform::ClassBuilder<MarkCollision>& c) { c.Field("layerMaskArrow", &MarkCollision::layerMaskArrow); }
 
   void Start() override { Initialization(); }
   void OnTriggerEnter(const platform::Contact& c) override { ActionOnTrigger(c); }

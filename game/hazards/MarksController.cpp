@@ -1,6 +1,7 @@
 #include "game/hazards/MarksController.h"
 
 #include "game/boss/BossController.h"
+#include "platform/core/Random.h"
 
 namespace game {
 

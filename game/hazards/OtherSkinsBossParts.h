@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/engine/Forward.h"
 #include "platform/scene/FieldTraits.h"
-#include "platform/scene/SceneObject.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ struct OtherSkinsBossParts {
   std::vector<platform::Ref<platform::SceneObject>> bossPartsToMark;
 
   static void Describe(platform::RecordBuilder<OtherSkinsBossParts>& r) {
-    r.Field("distanceToMark", &OtherSkinsBossParts::distanceToMark).Field("bossPartsToMark", &OtherSkinsBossParts::bossPartsToMark);
+    r.Field("distanceToMark", &OtherSkinsBossParts::distanceToMark)
+        .Field("bossPartsToMark", &OtherSkinsBossParts::bossPartsToMark);
   }
 };
 

@@ -2,7 +2,9 @@
 
 #include "game/hero/HeroController.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/scene/SceneHost.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #include "game/hazards/StoneController.h"
 
 #include "game/fx/FightEffects.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ClassInfo.h"
 
 namespace game {
 

@@ -5,8 +5,10 @@
 #include "game/flow/PrefKeys.h"
 #include "game/fx/FightEffects.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/services/Haptics.h"
 
 namespace game {

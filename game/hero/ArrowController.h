@@ -4,8 +4,7 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "game/hero/JoystickEvent.h"
+#include "platform/engine/Forward.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/PointerHandler.h"
 
 namespace game {
 

@@ -8,10 +8,17 @@
 #include "game/fx/FightEffects.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/audio/Audio.h"
+#include "platform/input/PointerInput.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 
 namespace game {
 
@@ -151,9 +158,9 @@ void HeroController::SwitchAnimation(const std::string& nameAnimation) {
     int values[6];
   };
   static constexpr Pose kPoses[] = {
-      {"Idle", {0, 0, 0, 0, 0, 0}},      {"Run", {1, -1, -1, -1, -1, -1}}, {"RunLeft", {0, 1, 0, 0, 0, 0}},
-      {"RunRight", {0, 0, 1, 0, 0, 0}},  {"Attack", {-1, -1, -1, 1, -1, -1}},
-      {"DodgeLeft", {0, 1, 0, -1, 1, 0}}, {"DodgeRight", {0, 0, 1, -1, 0, 1}},
+      {"Idle", {0, 0, 0, 0, 0, 0}},        {"Run", {1, -1, -1, -1, -1, -1}},    {"RunLeft", {0, 1, 0, 0, 0, 0}},
+      {"RunRight", {0, 0, 1, 0, 0, 0}},    {"Attack", {-1, -1, -1, 1, -1, -1}}, {"DodgeLeft", {0, 1, 0, -1, 1, 0}},
+      {"DodgeRight", {0, 0, 1, -1, 0, 1}},
   };
   for (const Pose& pose : kPoses) {
     if (nameAnimation != pose.name) continue;

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "game/AnimatorParameterId.h"
-#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/navigation/NavAgent.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/engine/Forward.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Slider.h"
 
 namespace game {
 
@@ -97,9 +92,9 @@ class HeroController : public platform::Behaviour {
 
  private:
   // The columns of SwitchAnimation's pose table.
-  AnimatorParameterId poseParameters_[6] = {
-      AnimatorParameterId("isRun"),    AnimatorParameterId("isRunLeft"),   AnimatorParameterId("isRunRight"),
-      AnimatorParameterId("isAttack"), AnimatorParameterId("isDodgeLeft"), AnimatorParameterId("isDodgeRight")};
+  AnimatorParameterId poseParameters_[6] = {AnimatorParameterId("isRun"),       AnimatorParameterId("isRunLeft"),
+                                            AnimatorParameterId("isRunRight"),  AnimatorParameterId("isAttack"),
+                                            AnimatorParameterId("isDodgeLeft"), AnimatorParameterId("isDodgeRight")};
 };
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include "game/flow/PrefKeys.h"
 #include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
-#include "platform/prefs/PrefStore.h"
 #include "game/hero/HeroController.h"
+#include "platform/input/PointerInput.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/scene/ClassInfo.h"
 
 namespace game {
 

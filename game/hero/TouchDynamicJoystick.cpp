@@ -1,6 +1,8 @@
 #include "game/hero/TouchDynamicJoystick.h"
 
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace game {
 

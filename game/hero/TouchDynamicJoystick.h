@@ -5,6 +5,7 @@
 #include "game/hero/DynamicJoysctick.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIRect.h"
 
 namespace game {

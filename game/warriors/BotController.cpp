@@ -1,9 +1,14 @@
 #include "game/warriors/BotController.h"
 
-#include "game/boss/BossController.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/Collider.h"
+
 #include "game/Ragdoll.h"
+#include "game/boss/BossController.h"
 #include "game/fx/FightEffects.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/SceneHost.h"
 
 namespace game {
 

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "game/AnimatorParameterId.h"
-#include "platform/animation/Animator.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/navigation/NavAgent.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/engine/Forward.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"

@@ -4,7 +4,10 @@
 
 #include "game/boss/BossController.h"
 #include "game/warriors/BotController.h"
+#include "platform/core/Random.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/physics/Layers.h"
+#include "platform/scene/ClassInfo.h"
 
 namespace game {
 

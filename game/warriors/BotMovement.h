@@ -3,10 +3,10 @@
 // boss close to its goal. The hero can shove it while the two touch.
 #pragma once
 
-#include "platform/navigation/NavAgent.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 

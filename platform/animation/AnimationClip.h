@@ -15,14 +15,15 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Describe.h"
 
 namespace platform {
 
 struct ClipTrack {
-  std::string path;                 // "" is the animated root itself
+  std::string path;                   // "" is the animated root itself
   std::string property = "position";  // "position", "rotation", "scale" or "opacity"
-  std::vector<Vec4> keys;           // time, then the value
+  std::vector<Vec4> keys;             // time, then the value
   static void Describe(RecordBuilder<ClipTrack>& r) {
     r.Field("path", &ClipTrack::path).Field("property", &ClipTrack::property).Field("keys", &ClipTrack::keys);
   }

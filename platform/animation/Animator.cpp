@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MathExtras.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -33,8 +34,8 @@ std::string Animator::Validate(const Registry& registry) const {
         if (info && info->FindOperation(e.function)) found = true;
       }
       if (!found) {
-        return "clip \"" + s.clip->name + "\" raises \"" + e.function + "\", which no component of " +
-               gameObject().Path() + " has";
+        return "clip \"" + s.clip->name + "\" raises \"" + e.function + "\", which no component of " + gameObject().Path() +
+               " has";
       }
     }
   }

@@ -4,33 +4,17 @@
 // positive rotation about +x turns +z towards -y (pitch down). Angles at the interface are degrees.
 // GLM does the arithmetic; these helpers pin the semantics the game relies on. Only GLM's types
 // and their operators (with dot, cross, length and normalize) come with this header; a file that
-// builds matrices or calls GLM's quaternion functions includes platform/core/MathExtras.h.
+// builds matrices or calls GLM's quaternion functions includes platform/core/MathExtras.h. A header
+// that only holds vectors includes platform/core/Vector.h.
 #pragma once
 
 #include <glm/ext/matrix_float4x4.hpp>
 #include <glm/ext/quaternion_float.hpp>
-#include <glm/ext/vector_float2.hpp>
-#include <glm/ext/vector_float3.hpp>
-#include <glm/ext/vector_float4.hpp>
 #include <glm/geometric.hpp>
 
+#include "platform/core/Vector.h"
+
 namespace platform {
-
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Color = glm::vec4;  // r, g, b, a in 0..1
-
-constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
-constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
-constexpr float kPi = 3.14159265f, kTwoPi = 6.28318531f;
-constexpr float kRad2Deg = 57.29578f;
-constexpr float kDeg2Rad = 0.01745329252f;
-
-// Two positions are the same when their squared distance is below 1e-10 as a 32-bit float.
-constexpr float kPositionEqualitySq = 9.9999994e-11f;
 
 inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
@@ -62,7 +46,5 @@ Quat Lerp(Quat a, Quat b, float t);
 float Angle(Quat a, Quat b);
 // Rotates a position and a rotation about the axis through point by degrees.
 void RotateAround(Vec3& position, Quat& rotation, Vec3 point, Vec3 axis, float degrees);
-
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 }  // namespace platform

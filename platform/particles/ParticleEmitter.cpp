@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/particles/ParticleSystem.h"
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 

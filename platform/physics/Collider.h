@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -72,7 +73,9 @@ class CapsuleCollider : public Collider {
   int direction = 1;
   static void Describe(ClassBuilder<CapsuleCollider>& c) {
     DescribeCollider(c);
-    c.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+    c.Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
   }
   btCollisionShape* CreateShape(Vec3 scale, bool forMovingBody) const override;
 };

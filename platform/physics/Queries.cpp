@@ -6,6 +6,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
@@ -45,7 +46,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
   Callback cb;
   cb.mask = layerMask;
   impl_->world->contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) { return a->physicsId() < b->physicsId(); });
+  std::sort(cb.found.begin(), cb.found.end(),
+            [](const Collider* a, const Collider* b) { return a->physicsId() < b->physicsId(); });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
   return cb.found;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/MathExtras.h"
 #include "platform/input/PointerInput.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 #include <cmath>
 

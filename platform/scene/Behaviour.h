@@ -1,19 +1,23 @@
 // Base of the game's behaviour classes: a component with routines, delayed calls and easy reach
-// of the engine's services.
+// of the engine's services. The scene's look-ups (FindObjectOfType...) are defined with the scene
+// (Scene.h), which the file that calls them includes.
 #pragma once
 
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
-#include "platform/scene/SceneHost.h"
-#include "platform/scene/Routine.h"
-#include "platform/scene/Scene.h"
+#include "platform/core/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 
+class PointerInput;
 class PrefStore;
+class Random;
+class Routine;
+class SceneHost;
+struct GameTime;
 
 namespace detail {
 template <class M>
@@ -27,41 +31,43 @@ struct MemberOf<void (C::*)()> {
 class Behaviour : public Component {
  public:
   // Starts a timed routine owned by this behaviour; its first step runs now.
-  void StartRoutine(Routine routine) { scene().StartRoutine(*this, std::move(routine)); }
+  void StartRoutine(Routine routine);
   // Stops every routine this behaviour started, and nothing else.
-  void StopAllRoutines() { scene().StopAllRoutines(*this); }
+  void StopAllRoutines();
 
   // Calls one of this behaviour's operations once, after delay seconds of game time.
   template <auto Method>
   void Invoke(float delay) {
     using C = typename detail::MemberOf<decltype(Method)>::type;
     static_assert(std::is_base_of_v<Component, C>, "Invoke takes an operation of a component");
-    scene().Invoke(*this, delay, [](Component& c) { (static_cast<C&>(c).*Method)(); });
+    InvokeLater(delay, [](Component& c) { (static_cast<C&>(c).*Method)(); });
   }
   // The same by the operation's registered name; an unknown name is a programming error.
   void Invoke(std::string_view operation, float delay);
-  void CancelInvoke() { scene().CancelInvoke(*this); }
+  void CancelInvoke();
 
-  SceneHost& engine() const { return scene().engine(); }
-  const GameTime& Time() const { return scene().time(); }
-  PrefStore& Prefs() const { return engine().prefs(); }
-  Random& Rng() const { return engine().random(); }
-  PointerInput& Input() const { return engine().input(); }
+  SceneHost& engine() const;
+  const GameTime& Time() const;
+  PrefStore& Prefs() const;
+  Random& Rng() const;
+  PointerInput& Input() const;
 
-  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
-                           SceneObject* parent = nullptr) const {
-    return scene().Instantiate(original, position, rotation, parent);
-  }
-  void Destroy(SceneObject& object) const { scene().Destroy(object); }
-  void Destroy(SceneObject& object, float delay) const { scene().Destroy(object, delay); }
+  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr) const;
+  void Destroy(SceneObject& object) const;
+  void Destroy(SceneObject& object, float delay) const;
   template <class T>
   T* FindObjectOfType() const {
-    return scene().FindObjectOfType<T>();
+    const typename detail::Deferred<T, Scene>::type& s = scene();
+    return s.template FindObjectOfType<T>();
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
-    return scene().FindObjectsOfType<T>();
+    const typename detail::Deferred<T, Scene>::type& s = scene();
+    return s.template FindObjectsOfType<T>();
   }
+
+ private:
+  void InvokeLater(float delay, void (*call)(Component&));
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/scene/Component.h"
 
+#include <string>
+
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+std::string Component::Validate(const Registry&) const { return {}; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 

@@ -9,15 +9,9 @@
 //   OnDestroy    when the object or component is freed at the end of the frame
 #pragma once
 
-#include <typeindex>
-#include <typeinfo>
-
 #include <cstdint>
-#include <memory>
-#include <string>
+#include <iosfwd>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 #include "platform/scene/Contact.h"
 #include "platform/scene/Object.h"
@@ -28,6 +22,15 @@ class Registry;
 class Scene;
 class SceneObject;
 class Transform;
+
+namespace detail {
+// U named inside a template so that it is looked at only where the template is used: a header
+// can call into a class it only declares, and the file that makes the call includes the class.
+template <class T, class U>
+struct Deferred {
+  using type = U;
+};
+}  // namespace detail
 
 // Which per-frame hooks a class overrides; the scene calls only those.
 enum FrameHook : uint8_t {
@@ -41,8 +44,7 @@ class Component : public Object {
  public:
   Component() = default;
   // Copies configuration only; the copy starts a lifecycle of its own.
-  Component(const Component& other)
-      : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+  Component(const Component& other) : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
@@ -50,8 +52,13 @@ class Component : public Object {
   Transform& transform() const;
   Scene& scene() const;
 
+  // The first component of class T on this component's object (SceneObject.h defines the
+  // look-up; the file that calls this includes it).
   template <class T>
-  T* GetComponent() const;
+  T* GetComponent() const {
+    const typename detail::Deferred<T, SceneObject>::type& owner = *owner_;
+    return owner.template GetComponent<T>();
+  }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -74,7 +81,7 @@ class Component : public Object {
 
   // A problem in this component's configuration that the loader reports once every reference
   // is resolved (an animation event naming an unknown operation...), or empty.
-  virtual std::string Validate(const Registry&) const { return {}; }
+  virtual std::string Validate(const Registry&) const;
 
   // Frame hooks run only for components that are started, enabled and active.
   bool CanRun() const { return runnable_; }
@@ -107,16 +114,5 @@ constexpr uint8_t FrameHooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
   return hooks;
 }
-
-// Makes a component of class T that knows which frame hooks it has.
-template <class T, class... Args>
-std::unique_ptr<T> MakeComponent(Args&&... args) {
-  auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  c->SetFrameHooks(FrameHooksOf<T>());
-  return c;
-}
-
-// The most derived class of a component, for class look-ups.
-inline std::type_index TypeOf(const Component& component) { return typeid(component); }
 
 }  // namespace platform

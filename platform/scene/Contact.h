@@ -2,7 +2,7 @@
 // object of its rigid body when it has one, else of its collider) and that object's layer.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Ref.h"
 
 namespace platform {

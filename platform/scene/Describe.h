@@ -5,124 +5,19 @@
 //     c.Field("gameUI", &UIController::gameUI).Operation("StartGame", &UIController::StartGame);
 //   }
 //
-// The registry (Registry.h) keeps what Describe lists; the scene loader reads the fields by their
-// type tags (FieldTraits.h).
+// and how a plain record lists its fields (RecordBuilder). This header only declares the calls, so
+// that a class's header can hold its Describe without seeing how fields are read: the registry
+// (Registry.h, with ClassInfo.h and FieldTraits.h) keeps what Describe lists, and the scene loader
+// reads the fields by their type tags.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <typeindex>
-#include <utility>
-#include <variant>
 #include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/FieldTraits.h"
-#include "platform/scene/Routine.h"
-#include "platform/scene/Scene.h"
 
 namespace platform {
 
-// The argument an operation called by name takes, if any.
-using CallArgument = std::variant<std::monostate, bool, int, float, std::string, Vec2>;
-enum class ArgumentKind { None, Bool, Int, Float, String, Vector2 };
-
-// A number, true/false or a string; defined by the loader.
-template <>
-struct FieldTraits<CallArgument> {
-  static const TypeInfo& Type();
-};
-
-// Calls an operation on a component of the class that listed it.
-class OperationCall {
- public:
-  virtual ~OperationCall() = default;
-  virtual void Call(Component& c, const CallArgument& argument) const = 0;
-};
-
-struct OperationInfo {
-  std::string name;
-  ArgumentKind argument = ArgumentKind::None;
-  std::shared_ptr<const OperationCall> invoke;
-
-  void call(Component& c, const CallArgument& value) const { invoke->Call(c, value); }
-};
-
-struct ClassInfo {
-  std::string name;
-  std::type_index type = typeid(void);
-  std::unique_ptr<Component> (*create)() = nullptr;
-  std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
-  std::vector<FieldInfo> fields;  // each reached from the component (a Component*)
-  std::vector<OperationInfo> operations;
-
-  const FieldInfo* FindField(std::string_view fieldName) const;
-  const OperationInfo* FindOperation(std::string_view operationName) const;
-  void VisitRefs(Component& component, const RefVisitor& visit) const;
-};
-
-namespace detail {
-template <class A>
-using Plain = std::remove_cvref_t<A>;
-
-template <class A>
-constexpr ArgumentKind KindOf() {
-  using P = Plain<A>;
-  if constexpr (std::is_same_v<P, bool>)
-    return ArgumentKind::Bool;
-  else if constexpr (std::is_same_v<P, int>)
-    return ArgumentKind::Int;
-  else if constexpr (std::is_same_v<P, float>)
-    return ArgumentKind::Float;
-  else if constexpr (std::is_same_v<P, std::string>)
-    return ArgumentKind::String;
-  else if constexpr (std::is_same_v<P, Vec2>)
-    return ArgumentKind::Vector2;
-  else
-    static_assert(sizeof(A) == 0, "operations called by name take no argument or one bool, int, float, string or Vec2");
-}
-
-// Reads the argument a call carries, converting between int and float as a scene file may write.
-template <class A>
-Plain<A> ArgumentAs(const CallArgument& value) {
-  using P = Plain<A>;
-  if constexpr (std::is_same_v<P, float>) {
-    if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
-  }
-  if (auto* v = std::get_if<P>(&value)) return *v;
-  return P{};
-}
-
-// A timed routine: calling it starts the routine on the component.
-template <class T, class C>
-class RoutineCall final : public OperationCall {
- public:
-  explicit RoutineCall(Routine (C::*fn)()) : fn_(fn) {}
-  void Call(Component& c, const CallArgument&) const override { c.scene().StartRoutine(c, (static_cast<T&>(c).*fn_)()); }
-
- private:
-  Routine (C::*fn_)();
-};
-
-template <class T, class C, class... A>
-class MethodCall final : public OperationCall {
- public:
-  explicit MethodCall(void (C::*fn)(A...)) : fn_(fn) {}
-  void Call(Component& c, const CallArgument& argument) const override {
-    if constexpr (sizeof...(A) == 0) {
-      (static_cast<T&>(c).*fn_)();
-    } else {
-      (static_cast<T&>(c).*fn_)(ArgumentAs<A>(argument)...);
-    }
-  }
-
- private:
-  void (C::*fn_)(A...);
-};
-}  // namespace detail
+class Routine;
+struct ClassInfo;
+struct FieldInfo;
 
 template <class T>
 class ClassBuilder {
@@ -130,32 +25,24 @@ class ClassBuilder {
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class M, class C>
-  ClassBuilder& Field(const char* name, M C::*member) {
-    static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base of it");
-    info_.fields.push_back(FieldInfo{name, &TypeOf<M>(), std::make_shared<MemberAccess<Component, T, C, M>>(member)});
-    return *this;
-  }
-
+  ClassBuilder& Field(const char* name, M C::*member);
   // A timed routine callable by name: calling it starts the routine on the component.
   template <class C>
-  ClassBuilder& Operation(const char* name, Routine (C::*fn)()) {
-    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base of it");
-    info_.operations.push_back(OperationInfo{name, ArgumentKind::None, std::make_shared<detail::RoutineCall<T, C>>(fn)});
-    return *this;
-  }
-
+  ClassBuilder& Operation(const char* name, Routine (C::*fn)());
+  // An operation with no argument or one bool, int, float, string or Vec2.
   template <class C, class... A>
-  ClassBuilder& Operation(const char* name, void (C::*fn)(A...)) {
-    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base of it");
-    static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
-    ArgumentKind argument = ArgumentKind::None;
-    if constexpr (sizeof...(A) == 1) argument = (detail::KindOf<A>(), ...);
-    info_.operations.push_back(OperationInfo{name, argument, std::make_shared<detail::MethodCall<T, C, A...>>(fn)});
-    return *this;
-  }
+  ClassBuilder& Operation(const char* name, void (C::*fn)(A...));
 
  private:
   ClassInfo& info_;
+};
+
+template <class R>
+class RecordBuilder {
+ public:
+  template <class M>
+  RecordBuilder& Field(const char* name, M R::*member);
+  std::vector<FieldInfo> fields;
 };
 
 }  // namespace platform

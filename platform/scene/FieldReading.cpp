@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Describe.h"
 
 namespace platform {

@@ -25,6 +25,7 @@
 
 #include "platform/core/Color32.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Describe.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Ref.h"
 
@@ -172,14 +173,6 @@ struct FieldTraits<Ref<T>> {
   }
 };
 
-// A field that names a template to clone. It must name a template root, never a live object or
-// the template the field itself belongs to: cloning either would clone the cloner again.
-class TemplateRef : public Ref<SceneObject> {
- public:
-  using Ref<SceneObject>::Ref;
-  TemplateRef() = default;
-};
-
 const Object* ResolveTemplate(const Scene& scene, const std::string& path, std::string& problem);
 
 template <>
@@ -240,15 +233,11 @@ class MemberAccess final : public FieldAccess {
 };
 
 template <class R>
-class RecordBuilder {
- public:
-  template <class M>
-  RecordBuilder& Field(const char* name, M R::*member) {
-    fields.push_back(FieldInfo{name, &TypeOf<M>(), std::make_shared<MemberAccess<R, R, R, M>>(member)});
-    return *this;
-  }
-  std::vector<FieldInfo> fields;
-};
+template <class M>
+RecordBuilder<R>& RecordBuilder<R>::Field(const char* name, M R::*member) {
+  fields.push_back(FieldInfo{name, &TypeOf<M>(), std::make_shared<MemberAccess<R, R, R, M>>(member)});
+  return *this;
+}
 
 template <class R>
 concept DescribedRecord = requires(RecordBuilder<R>& b) {

@@ -1,9 +1,10 @@
 #include "platform/scene/NamedCall.h"
 
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/FieldReading.h"
 #include "platform/scene/Registry.h"
-#include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Describe.h"
 
 namespace platform {

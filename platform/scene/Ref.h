@@ -11,8 +11,7 @@ namespace platform {
 class RefBase {
  public:
   RefBase() = default;
-  explicit RefBase(const Object* o)
-      : index_(o ? o->HandleIndex() : 0), generation_(o ? o->HandleGeneration() : 0) {}
+  explicit RefBase(const Object* o) : index_(o ? o->HandleIndex() : 0), generation_(o ? o->HandleGeneration() : 0) {}
 
   Object* GetObject() const { return handles::Lookup(index_, generation_); }
   bool IsSet() const { return index_ != 0; }
@@ -39,6 +38,15 @@ class Ref : public RefBase {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* p) const { return get() == p; }
+};
+
+// A field that names a template to clone. It must name a template root, never a live object or
+// the template the field itself belongs to: cloning either would clone the cloner again.
+class SceneObject;
+class TemplateRef : public Ref<SceneObject> {
+ public:
+  using Ref<SceneObject>::Ref;
+  TemplateRef() = default;
 };
 
 class RefAccess {

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/scene/Asset.h"
+#include "platform/scene/ClassInfo.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Describe.h"
+#include "platform/scene/MakeComponent.h"
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/MakeComponent.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -22,7 +23,7 @@ class SceneObject : public Object {
   ~SceneObject() override;
 
   std::string name;
-  int layer = 0;  // 0..31
+  int layer = 0;                  // 0..31
   bool navigationStatic = false;  // part of the walkable world the navigation mesh is built from
 
   Scene& scene() const { return *scene_; }
@@ -116,11 +117,6 @@ T* SceneObject::GetComponentInChildren() const {
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   return static_cast<T&>(Attach(MakeComponent<T>(std::forward<Args>(args)...)));
-}
-
-template <class T>
-T* Component::GetComponent() const {
-  return owner_->GetComponent<T>();
 }
 
 }  // namespace platform

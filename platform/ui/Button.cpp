@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace platform {

@@ -1,4 +1,6 @@
 #include "platform/ui/Canvas.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 
@@ -10,7 +12,8 @@ std::vector<Canvas*> Canvas::OverlayRoots(const Scene& scene) {
     const SceneObject* parent = c->gameObject().parent();
     if (c->IsOverlay() && c->enabled() && !(parent && parent->GetComponentInParent<Canvas>())) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UIRect.h"
 
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {

@@ -9,6 +9,7 @@
 #include "game/flow/UIController.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -66,9 +67,10 @@ TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
   app::InputScript script;
   std::string error;
   // On a fresh store the tutorial lets the start button work once the first purchase is made.
-  ASSERT_TRUE(script.Parse("{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
-                           "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n",
-                           "start.jsonl", error))
+  ASSERT_TRUE(
+      script.Parse("{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
+                   "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n",
+                   "start.jsonl", error))
       << error;
   ASSERT_TRUE(script.CheckPaths(world.scene(), error)) << error;
   auto* ui = world.scene().FindObjectOfType<game::UIController>();
@@ -92,10 +94,11 @@ TEST_F(ShippedScene, ATapOnTheUpperHalfShootsAnArrowIntoTheBoss) {
   Load();
   app::InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
-                           "{\"frame\": 100, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
-                           "{\"frame\": 104, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
-                           "shoot.jsonl", error));
+  ASSERT_TRUE(
+      script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
+                   "{\"frame\": 100, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
+                   "{\"frame\": 104, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
+                   "shoot.jsonl", error));
   auto* boss = world.scene().FindObjectOfType<game::BossController>();
   for (int frame = 0; frame < 200; ++frame) {
     script.Feed(frame, world.engine);
@@ -111,14 +114,15 @@ TEST_F(ShippedScene, TheTutorialWalksThroughAPurchaseTheStartSteeringAndTheFirst
   EXPECT_EQ(world.prefs.ReadInt("Coins"), 50);
   app::InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("{\"frame\": 2, \"click\": \"/UI/Menu/StartButton\"}\n"  // not yet: ignored
-                           "{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
-                           "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n"
-                           "{\"frame\": 90, \"pointer\": \"down\", \"x\": 540, \"y\": 300}\n"
-                           "{\"frame\": 92, \"pointer\": \"up\", \"x\": 540, \"y\": 300}\n"
-                           "{\"frame\": 260, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
-                           "{\"frame\": 262, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
-                           "tutorial.jsonl", error))
+  ASSERT_TRUE(
+      script.Parse("{\"frame\": 2, \"click\": \"/UI/Menu/StartButton\"}\n"  // not yet: ignored
+                   "{\"frame\": 4, \"click\": \"/UI/Menu/Shop/Damage\"}\n"
+                   "{\"frame\": 10, \"click\": \"/UI/Menu/StartButton\"}\n"
+                   "{\"frame\": 90, \"pointer\": \"down\", \"x\": 540, \"y\": 300}\n"
+                   "{\"frame\": 92, \"pointer\": \"up\", \"x\": 540, \"y\": 300}\n"
+                   "{\"frame\": 260, \"pointer\": \"down\", \"x\": 540, \"y\": 1300}\n"
+                   "{\"frame\": 262, \"pointer\": \"up\", \"x\": 540, \"y\": 1300}\n",
+                   "tutorial.jsonl", error))
       << error;
   auto* ui = world.scene().FindObjectOfType<game::UIController>();
   for (int frame = 0; frame < 300; ++frame) {
@@ -188,10 +192,11 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
     std::string error;
     EXPECT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
     app::InputScript script;
-    EXPECT_TRUE(script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
-                             "{\"frame\": 90, \"pointer\": \"down\", \"x\": 500, \"y\": 1500}\n"
-                             "{\"frame\": 95, \"pointer\": \"up\", \"x\": 500, \"y\": 1500}\n",
-                             "run.jsonl", error));
+    EXPECT_TRUE(
+        script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
+                     "{\"frame\": 90, \"pointer\": \"down\", \"x\": 500, \"y\": 1500}\n"
+                     "{\"frame\": 95, \"pointer\": \"up\", \"x\": 500, \"y\": 1500}\n",
+                     "run.jsonl", error));
     for (int frame = 0; frame < 300; ++frame) {
       script.Feed(frame, world.engine);
       world.Step();

@@ -1,12 +1,14 @@
 // The boss's fight: engagement, turning and drawing attacks, spells in rings, strikes on warriors.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
 #include "game/boss/BossController.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -29,12 +31,14 @@ std::string Arena(int heroAttacks = 3, float minimumAngle = 10) {
       {"class": "HeroController", "healthPointHero": 100}, {"class": "HeroMovement", "distanceToBoss": 10}]},
     {"name": "Boss", "layer": 8, "rotation": [0, 90, 0], "components": [
       {"class": "Animator"},
-      {"class": "BossController", "speedRotation": 5, "minimumAngleToAttackPlayer": )" + std::to_string(minimumAngle) + R"(,
+      {"class": "BossController", "speedRotation": 5, "minimumAngleToAttackPlayer": )" +
+         std::to_string(minimumAngle) + R"(,
        "layerMaskBot": 512, "countStone": 4, "countPuddle": 2, "effectStonePrefab": "Spell", "effectsPuddlePrefab": "Spell",
        "spellsPlacement": "/Spells", "healthPointSlider": "/Bar",
        "otherSkinsBoss": [{"damageToBot": 30, "radiusDetect": 5, "delayBetweenAttackToPlayer": 1, "delayBetweenFirstAttackToPlayer": 2,
                            "delayBetweenAttackToBot": 1, "animatorController": "Boss", "allAnimationAttackToBot": 2,
-                           "allAnimationAttackToPlayer": )" + std::to_string(heroAttacks) + R"(}],
+                           "allAnimationAttackToPlayer": )" +
+         std::to_string(heroAttacks) + R"(}],
        "skins": ["/Boss/Model"]}], "children": [{"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]},
     {"name": "W0", "layer": 9, "position": [2, 0, 0], "components": [{"class": "CapsuleCollider"}, {"class": "BotController", "healtPoint": 30}]},

@@ -1,17 +1,21 @@
 // The boss's set-up from the saved progress, its health bar and its death.
 #include "game/boss/BossController.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
 using game::BossController;
-using testing_support::TestWorld;
 using ::testing::ElementsAre;
+using testing_support::TestWorld;
 
 namespace {
 
@@ -26,7 +30,8 @@ std::string BossScene(int steps0 = 2, int steps1 = 2) {
     return R"({"isNeedProgressionSkin": )" + std::string(progression ? "true" : "false") + R"(, "progressions": [)" + p +
            R"(], "avatar": "/Boss/Skin)" + std::to_string(skin) + R"(", "animatorController": "Machine",
             "allAnimationAttackToBot": 2, "allAnimationAttackToPlayer": 3, "randomAttackToPlayer": [7],
-            "ragdoll": ["/Boss/Skin)" + std::to_string(skin) + "/Bone\"]}";
+            "ragdoll": ["/Boss/Skin)" +
+           std::to_string(skin) + "/Bone\"]}";
   };
   auto model = [](int skin, int steps) {
     std::string parts;
@@ -36,7 +41,8 @@ std::string BossScene(int steps0 = 2, int steps1 = 2) {
     }
     return R"({"name": "Skin)" + std::to_string(skin) + R"(", "active": false, "children": [
       {"name": "Bone", "components": [{"class": "SphereCollider"}, {"class": "RigidBody"}]},
-      {"name": "Body", "components": [{"class": "SkinnedMeshRenderer", "material": "Base"}]})" + parts + "]}";
+      {"name": "Body", "components": [{"class": "SkinnedMeshRenderer", "material": "Base"}]})" +
+           parts + "]}";
   };
   return R"({
   "assets": {
@@ -56,10 +62,12 @@ std::string BossScene(int steps0 = 2, int steps1 = 2) {
       {"name": "Bar", "components": [{"class": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]}]},
     {"name": "Boss", "components": [
       {"class": "CapsuleCollider"}, {"class": "Animator"},
-      {"class": "BossController", "otherSkinsBoss": [)" + record(0, steps0, true) + "," + record(1, steps1, true) + "," +
-         record(2, 0, false) + R"(], "skins": ["/Boss/Skin0", "/Boss/Skin1", "/Boss/Skin2"],
+      {"class": "BossController", "otherSkinsBoss": [)" +
+         record(0, steps0, true) + "," + record(1, steps1, true) + "," + record(2, 0, false) +
+         R"(], "skins": ["/Boss/Skin0", "/Boss/Skin1", "/Boss/Skin2"],
        "healthPointSlider": "/BossCanvas/Bar", "canvas": "/BossCanvas"}],
-     "children": [)" + model(0, steps0) + "," + model(1, steps1) + "," + model(2, 0) + R"(]}
+     "children": [)" +
+         model(0, steps0) + "," + model(1, steps1) + "," + model(2, 0) + R"(]}
   ]})";
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/SceneRenderer.h"
 #include "support/ShippedArena.h"
 

@@ -7,6 +7,8 @@
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -18,7 +20,8 @@ namespace {
 std::string ShopScene(int spawns = 12) {
   std::string points, paths;
   for (int i = 0; i < spawns; ++i) {
-    points += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) + ", 0, -10]}";
+    points += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) +
+              ", 0, -10]}";
     paths += std::string(i ? "," : "") + "\"/Spawns/P" + std::to_string(i) + "\"";
   }
   return R"({
@@ -29,7 +32,8 @@ std::string ShopScene(int spawns = 12) {
     {"name": "Boss", "components": [{"class": "BossController", "healthPointSlider": "/Bar", "otherSkinsBoss": [{}], "skins": ["/Boss/Model"]}],
      "children": [{"name": "Model"}]},
     {"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]},
-    {"name": "Spawns", "children": [)" + points + R"(]},
+    {"name": "Spawns", "children": [)" +
+         points + R"(]},
     {"name": "UI", "children": [
       {"name": "Damage", "components": [{"class": "Image"}, {"class": "TextLabel"}]},
       {"name": "DamageLevel", "components": [{"class": "TextLabel"}]},
@@ -38,7 +42,8 @@ std::string ShopScene(int spawns = 12) {
       {"name": "Warriors", "components": [{"class": "Image"}, {"class": "TextLabel"}]},
       {"name": "WarriorsLevel", "components": [{"class": "TextLabel"}]}]},
     {"name": "Shop", "components": [{"class": "LevelingHero", "stepBoostHP": 10, "costLeveling": 50, "stepDamageUp": 2,
-      "stepHpUp": 20, "stepNumberOfBotsUp": 1, "botPrefab": "Bot", "botSpawnPlacement": [)" + paths + R"(],
+      "stepHpUp": 20, "stepNumberOfBotsUp": 1, "botPrefab": "Bot", "botSpawnPlacement": [)" +
+         paths + R"(],
       "descriptionDamageUp": "/UI/Damage", "levelDamage": "/UI/DamageLevel", "descriptionHpUp": "/UI/Health",
       "levelHP": "/UI/HealthLevel", "descriptionNumberOfBotsUp": "/UI/Warriors", "levelWarrior": "/UI/WarriorsLevel",
       "fakeButton": ["/UI/Damage", "/UI/Health", "/UI/Warriors"], "noMoneyButton": "Off", "haveMoneyButton": "On"}]}
@@ -62,9 +67,14 @@ class Shop : public ::testing::Test {
 
 TEST_F(Shop, AFreshInstallWritesItsDefaultsShowsTheLabelsAndSpawnsTenWarriors) {
   Start();
-  for (auto [key, value] : std::vector<std::pair<const char*, int>>{
-           {"DamageArrow", 200}, {"StepDamageUp", 8}, {"NumberOfBots", 10}, {"LevelDamage", 1}, {"LevelHP", 1},
-           {"LevelWarrior", 1}, {"Coins", 50}, {"StepBoostHp", 163}}) {
+  for (auto [key, value] : std::vector<std::pair<const char*, int>>{{"DamageArrow", 200},
+                                                                    {"StepDamageUp", 8},
+                                                                    {"NumberOfBots", 10},
+                                                                    {"LevelDamage", 1},
+                                                                    {"LevelHP", 1},
+                                                                    {"LevelWarrior", 1},
+                                                                    {"Coins", 50},
+                                                                    {"StepBoostHp", 163}}) {
     EXPECT_EQ(Pref(key), value) << key;
   }
   EXPECT_EQ(Text("/UI/Damage"), "+8 Damage");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hero/HeroMovement.h"
+#include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

@@ -1,9 +1,10 @@
 // The fight flow: start, win and loss sequences, the coin reward and the reloads.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "game/flow/FlowScene.h"
 #include "game/flow/UIController.h"
+#include "platform/ui/Graphic.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "game/boss/BossController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

@@ -5,6 +5,8 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
 #include "platform/animation/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -27,8 +29,10 @@ std::string HeroScene(const std::string& heroFields = "", const std::string& mov
     {"name": "Hero", "position": [0, 0, -10], "components": [
       {"class": "Animator", "controller": "Hero"},
       {"class": "HeroController", "healthPointHero": 100, "healthPointSlider": "/Hero/Canvas/Bar", "canvas": "/Hero/Canvas",
-       "attackDelay": 0.5)" + heroFields + R"(},
-      {"class": "HeroMovement", "boss": "/Boss", "distanceToBoss": 8, "movementSpeed": 1)" + moveFields + R"(}],
+       "attackDelay": 0.5)" +
+         heroFields + R"(},
+      {"class": "HeroMovement", "boss": "/Boss", "distanceToBoss": 8, "movementSpeed": 1)" +
+         moveFields + R"(}],
      "children": [{"name": "Canvas", "active": false, "components": [{"class": "Canvas", "renderMode": "world"}],
                    "children": [{"name": "Bar", "components": [{"class": "Slider", "minValue": 0}]}]}]}
   ]})";

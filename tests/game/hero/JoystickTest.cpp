@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/hero/HeroMovement.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -25,9 +28,11 @@ std::string JoystickScene(const std::string& extra = "", bool camera = true) {
       {"name": "Stick", "components": [
         {"class": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [540, 480]},
         {"class": "CanvasGroup", "alpha": 0.8}, {"class": "Image", "color": [1, 1, 1, 0.1]},
-        {"class": "TouchDynamicJoystick", )" + std::string(camera ? R"("TargetCamera": "/Cam", )" : "") +
+        {"class": "TouchDynamicJoystick", )" +
+         std::string(camera ? R"("TargetCamera": "/Cam", )" : "") +
          R"("JoystickKnobImage": "Knob", "JoystickBackImage": "/UI/Ring", "canvas": "/UI", "MaxRange": 1.5,
-         "JoystickValue": [{"target": "/Hero", "operation": "GetMovementVector"}])" + extra + R"(}]}]}
+         "JoystickValue": [{"target": "/Hero", "operation": "GetMovementVector"}])" +
+         extra + R"(}]}]}
   ]})";
 }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/boss/BossController.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -81,7 +85,8 @@ TEST_F(Warrior, DeathAtZeroPushesTheRagdollAwayAndLeavesTheBossList) {
   EXPECT_EQ(o.GetComponent<CapsuleCollider>(), nullptr);
   EXPECT_EQ(o.GetComponent<NavAgent>(), nullptr);
   EXPECT_EQ(o.GetComponent<Animator>(), nullptr);
-  EXPECT_EQ(world.scene().Find("/Bot/Body")->GetComponent<SkinnedMeshRenderer>()->material.get(), world.scene().FindAsset("Dead"));
+  EXPECT_EQ(world.scene().Find("/Bot/Body")->GetComponent<SkinnedMeshRenderer>()->material.get(),
+            world.scene().FindAsset("Dead"));
   // Away from the boss and, the boss standing higher, downwards too: force 60 over a step on mass 1.
   const Vec3 v = world.scene().Find("/Bot/Body")->GetComponent<RigidBody>()->velocity();
   EXPECT_LT(v.z, -0.5f);

@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 
 #include <gtest/gtest.h>
