@@ -5,7 +5,10 @@
 
 #include <cstddef>
 
-#include "platform/animation/Animator.h"
+namespace platform {
+class Animator;
+class AnimatorController;
+}  // namespace platform
 
 namespace game {
 
@@ -14,25 +17,11 @@ class AnimatorParameterId {
   explicit AnimatorParameterId(const char* name) : name_(name) {}
 
   void SetBool(platform::Animator& animator, bool value) { SetInteger(animator, value ? 1 : 0); }
-  void SetInteger(platform::Animator& animator, int value) {
-    const int id = Id(animator);
-    if (id < 0) {
-      animator.SetInteger(name_, value);
-    } else {
-      animator.SetInteger(id, value);
-    }
-  }
-  int GetInteger(const platform::Animator& animator) { return animator.GetInteger(Id(animator)); }
+  void SetInteger(platform::Animator& animator, int value);
+  int GetInteger(const platform::Animator& animator);
 
  private:
-  int Id(const platform::Animator& animator) {
-    const platform::AnimatorController* controller = animator.controller.get();
-    if (controller != resolvedFor_) {
-      resolvedFor_ = controller;
-      id_ = animator.ParameterId(name_);
-    }
-    return id_;
-  }
+  int Id(const platform::Animator& animator);
 
   const char* name_;
   const platform::AnimatorController* resolvedFor_ = nullptr;

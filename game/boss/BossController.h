@@ -10,6 +10,7 @@
 #include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/HeroMovement.h"
 #include "game/warriors/BotController.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"

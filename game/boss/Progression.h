@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/engine/Forward.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

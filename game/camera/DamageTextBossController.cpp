@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

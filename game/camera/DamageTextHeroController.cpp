@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

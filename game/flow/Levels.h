@@ -6,7 +6,8 @@
 
 #include "platform/engine/Forward.h"
 #include "platform/render/Material.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "game/flow/PrefKeys.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 #include "game/flow/LevelingHero.h"
 #include "game/flow/PrefKeys.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UIRect.h"
 
 namespace game {

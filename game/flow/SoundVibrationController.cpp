@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
 namespace game {

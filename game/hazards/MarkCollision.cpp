@@ -4,6 +4,8 @@
 #include "game/hazards/MarksController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 

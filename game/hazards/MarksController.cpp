@@ -1,7 +1,11 @@
 #include "game/hazards/MarksController.h"
 
 #include "game/boss/BossController.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/Routine.h"
 
 namespace game {
 

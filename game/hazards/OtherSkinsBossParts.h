@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/engine/Forward.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 

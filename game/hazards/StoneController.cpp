@@ -1,5 +1,7 @@
 #include "game/hazards/StoneController.h"
 
+#include "platform/physics/RigidBody.h"
+
 #include "game/fx/FightEffects.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ClassInfo.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/hazards/Spell.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/engine/Forward.h"
 
 namespace game {
 

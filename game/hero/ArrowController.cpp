@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/services/Haptics.h"

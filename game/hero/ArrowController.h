@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/GameTime.h"
 #include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 

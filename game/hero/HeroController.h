@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/AnimatorParameterId.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Forward.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+#include "platform/scene/LayerMask.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/warriors/BotController.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 
@@ -7,6 +8,7 @@
 #include "game/boss/BossController.h"
 #include "game/fx/FightEffects.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/SceneHost.h"
 

@@ -8,9 +8,13 @@
 
 #include "game/AnimatorParameterId.h"
 #include "platform/engine/Forward.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
+
+namespace platform {
+class MeshRenderer;
+class SkinnedMeshRenderer;
+}  // namespace platform
 
 namespace game {
 

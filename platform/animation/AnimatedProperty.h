@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 
 namespace platform {
 

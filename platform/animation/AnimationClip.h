@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Describe.h"

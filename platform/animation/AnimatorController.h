@@ -14,7 +14,8 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 
@@ -23,7 +24,9 @@ struct AnimatorParameter {
   std::string type = "bool";  // "bool" or "int"
   int defaultValue = 0;       // for bools, 0 is false
   static void Describe(RecordBuilder<AnimatorParameter>& r) {
-    r.Field("name", &AnimatorParameter::name).Field("type", &AnimatorParameter::type).Field("default", &AnimatorParameter::defaultValue);
+    r.Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("default", &AnimatorParameter::defaultValue);
   }
 };
 
@@ -41,7 +44,9 @@ struct AnimatorCondition {
   std::string mode = "true";  // "true", "false" for bools; "equals", "notEqual" for ints
   int value = 0;
   static void Describe(RecordBuilder<AnimatorCondition>& r) {
-    r.Field("parameter", &AnimatorCondition::parameter).Field("mode", &AnimatorCondition::mode).Field("value", &AnimatorCondition::value);
+    r.Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("value", &AnimatorCondition::value);
   }
 };
 
@@ -50,8 +55,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;   // fraction of the source clip that must have played
-  float duration = 0.0f;   // blend time in seconds
+  float exitTime = 1.0f;  // fraction of the source clip that must have played
+  float duration = 0.0f;  // blend time in seconds
   static void Describe(RecordBuilder<AnimatorTransition>& r) {
     r.Field("from", &AnimatorTransition::from)
         .Field("to", &AnimatorTransition::to)

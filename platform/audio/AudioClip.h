@@ -11,7 +11,8 @@
 
 #include "platform/audio/SynthLayer.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 

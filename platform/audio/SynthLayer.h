@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // points; the physics casts them.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 
 namespace platform {
 

@@ -8,15 +8,16 @@
 #include <glm/ext/vector_float2.hpp>
 #include <glm/ext/vector_float3.hpp>
 #include <glm/ext/vector_float4.hpp>
-#include <glm/fwd.hpp>
 
 namespace platform {
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Color = glm::vec4;  // r, g, b, a in 0..1
+using Quat = glm::qua<float, glm::defaultp>;  // glm::quat, declared with the vectors
+using Color = glm::vec4;                      // r, g, b, a in 0..1
+// glm::mat4, declared here for the headers that only pass matrices; Math.h defines it.
+using Mat4 = glm::mat<4, 4, float, glm::defaultp>;
 
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};

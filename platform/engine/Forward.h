@@ -12,6 +12,7 @@ class Registry;
 class SceneObject;
 // animation
 class Animator;
+class AnimatorController;
 // audio
 class AudioClip;
 class AudioSource;
@@ -30,6 +31,7 @@ class SphereCollider;
 class Camera;
 class Material;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class Sprite;
 struct MaterialColor;
 // ui

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
@@ -15,9 +15,9 @@ namespace platform {
 
 class NavAgent : public Behaviour {
  public:
-  float speed = 3.5f;          // metres per second
-  float acceleration = 8.0f;   // metres per second squared
-  float angularSpeed = 120.0f; // degrees per second
+  float speed = 3.5f;           // metres per second
+  float acceleration = 8.0f;    // metres per second squared
+  float angularSpeed = 120.0f;  // degrees per second
   float radius = 0.4f;
   float height = 2.0f;
   float stoppingDistance = 0.0f;
@@ -57,8 +57,8 @@ class NavAgent : public Behaviour {
   bool followsBody_ = false;
   float remaining_ = 0.0f;
   Vec3 velocity_{0.0f};
-  Ref<RigidBody> body_;       // the body on the object, taken when the agent joins
-  Vec3 snappedFrom_{NAN};     // where the object stood when the crowd's agent was last put under it
+  Ref<RigidBody> body_;    // the body on the object, taken when the agent joins
+  Vec3 snappedFrom_{NAN};  // where the object stood when the crowd's agent was last put under it
   Vec3 snappedTo_{NAN};
 };
 

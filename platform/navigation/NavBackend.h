@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 
 #ifndef __EMSCRIPTEN__
 class dtCrowd;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {

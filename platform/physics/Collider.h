@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "platform/core/Ray.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 
@@ -58,9 +58,7 @@ class RigidBody : public Behaviour {
   bool drivenByTransform() const { return drivenByTransform_; }
   void SetDrivenByTransform(bool driven) { drivenByTransform_ = driven; }
   // Whether the object's transform moves the body this step, rather than the body the object.
-  bool followsTransform() const {
-    return isKinematic_ || mass_ <= 0.0f || (drivenByTransform_ && freezeAll_);
-  }
+  bool followsTransform() const { return isKinematic_ || mass_ <= 0.0f || (drivenByTransform_ && freezeAll_); }
 
  private:
   friend class PhysicsWorld;
@@ -75,7 +73,7 @@ class RigidBody : public Behaviour {
   bool freezeAll_ = false;
   bool continuous_ = false;
   bool drivenByTransform_ = false;
-  Vec3 inertiaTensor_{0.0f};  // = 0: from the colliders
+  Vec3 inertiaTensor_{0.0f};    // = 0: from the colliders
   Vec3 pendingVelocity_{0.0f};  // kept while the body is not in the world
   btRigidBody* body_ = nullptr;
   bool inWorld_ = false;

@@ -2,8 +2,8 @@
 // active object marked main is the main camera. Screen points are pixels from the bottom-left.
 #pragma once
 
-#include "platform/core/Math.h"
 #include "platform/core/Ray.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 
@@ -33,8 +33,8 @@ class Camera : public Behaviour {
   Ray ScreenPointToRay(Vec2 screen) const;
   // Pixels from the bottom-left in x and y; z is the distance in front of the camera.
   Vec3 WorldToScreenPoint(Vec3 world) const;
-  glm::mat4 ViewMatrix() const;
-  glm::mat4 ProjectionMatrix() const;
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix() const;
 };
 
 }  // namespace platform

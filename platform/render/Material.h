@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 
@@ -14,9 +15,7 @@ class Material : public Asset {
  public:
   Color color{1.0f};
   Color emission{0.0f, 0.0f, 0.0f, 1.0f};
-  static void Describe(RecordBuilder<Material>& r) {
-    r.Field("color", &Material::color).Field("emission", &Material::emission);
-  }
+  static void Describe(RecordBuilder<Material>& r) { r.Field("color", &Material::color).Field("emission", &Material::emission); }
 };
 
 // One entry of a palette: the material and the colour it takes.

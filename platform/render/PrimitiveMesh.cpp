@@ -1,4 +1,5 @@
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/core/Math.h"
 
 #include <cmath>
 #include <map>
@@ -11,7 +12,8 @@ PrimitiveMesh Build(const std::string& kind) {
   PrimitiveMesh m;
   constexpr int kSegments = 16;
   if (kind != "sphere" && kind != "capsule" && kind != "cylinder" && kind != "disc" && kind != "ring") {
-    for (int i = 0; i < 8; ++i) m.vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
+    for (int i = 0; i < 8; ++i)
+      m.vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
     const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                               {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : faces) m.indices.insert(m.indices.end(), {f[0], f[1], f[2]});

@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 

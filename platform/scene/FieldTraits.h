@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/core/Color32.h"
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Describe.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Ref.h"

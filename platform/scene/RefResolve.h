@@ -4,7 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/scene/FieldTraits.h"
+#include "platform/scene/Describe.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"

@@ -3,7 +3,7 @@
 // pivot's offset from the anchor point; sizeDelta is added to the anchored size.
 #pragma once
 
-#include "platform/core/Math.h"
+#include "platform/core/Vector.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Describe.h"
 

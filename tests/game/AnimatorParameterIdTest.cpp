@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

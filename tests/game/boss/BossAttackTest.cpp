@@ -7,6 +7,7 @@
 #include "game/boss/BossController.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"
 #include "support/TestWorld.h"

@@ -6,6 +6,7 @@
 
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"

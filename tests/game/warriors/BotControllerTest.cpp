@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/boss/BossController.h"
+#include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
