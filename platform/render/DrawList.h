@@ -29,10 +29,11 @@ struct MeshDraw {
   glm::mat4 model{1.0f};  // unit mesh to world (a decal's already lifted off what it lies on)
   Color color{1.0f};
   Color emission{0.0f};
-  bool decal = false;     // lies flat on a surface: drawn after the solids, casting no shadow
-  int decalOrder = 0;     // among decals, higher ones are drawn over lower ones
-  bool castsShadow = true;  // drawn into the sun's shadow map (never for decals)
-  uint32_t sequence = 0;  // place among the scene's drawn renderers; breaks ties in the order
+  bool decal = false;         // lies flat on a surface: drawn after the solids, casting no shadow
+  int decalOrder = 0;         // among decals, higher ones are drawn over lower ones
+  bool castsShadow = true;    // drawn into the sun's shadow map (never for decals, nor outside the map)
+  bool coarseShadow = false;  // only a few texels across in the shadow map: cast by the coarse mesh
+  uint32_t sequence = 0;      // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
 };
 
@@ -43,14 +44,15 @@ struct MeshBatch {
   size_t count = 0;
   bool decal = false;
   bool castsShadow = true;
+  bool coarse = false;  // a shadow batch of the coarse mesh
 };
 
 struct QuadDraw {
-  Vec2 min{0.0f};   // pixels from the bottom-left of the screen
+  Vec2 min{0.0f};  // pixels from the bottom-left of the screen
   Vec2 size{0.0f};
   Color color{1.0f};
   QuadShape shape = QuadShape::Rect;
-  Vec4 uv{0.0f};    // a glyph's corners in the font atlas: x0, y0, x1, y1
+  Vec4 uv{0.0f};  // a glyph's corners in the font atlas: x0, y0, x1, y1
   const SceneObject* source = nullptr;
 };
 
@@ -72,6 +74,10 @@ struct CanvasQuads {
   size_t count = 0;
 };
 
+// The sun's shadow map is this many texels square; at the shadow distance of 20 m about 8 cm
+// each, sharp enough for low-poly figures and cheap for a software rasterizer.
+constexpr int kShadowMapTexels = 512;
+
 // The camera's side of the frame; absent when the scene has no main camera.
 struct WorldView {
   bool present = false;
@@ -81,12 +87,12 @@ struct WorldView {
   Color fogColor{0.5f};
   float fogStart = 0.0f;
   float fogEnd = 300.0f;
-  Color ambient{0.45f};                   // light on every surface, sun or not
+  Color ambient{0.45f};                  // light on every surface, sun or not
   Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the sunlight travels, unit length
   Color sunColor{0.55f};
   bool shadows = false;
-  glm::mat4 lightViewProjection{1.0f};    // world to the shadow map's clip space
-  size_t culled = 0;                      // meshes left out: outside the camera's view
+  glm::mat4 lightViewProjection{1.0f};  // world to the shadow map's clip space
+  size_t culled = 0;                    // meshes left out: outside the camera's view
 };
 
 struct DrawList {
@@ -96,11 +102,14 @@ struct DrawList {
   // Depth-tested: the solids grouped by kind (those casting shadows first), then the decals
   // from the lowest order up.
   std::vector<MeshDraw> meshes;
-  std::vector<MeshBatch> batches;    // meshes in runs of one kind, casting or not, in draw order
-  std::vector<ParticleDraw> particles;  // blended over the meshes in one batch, far to near
+  std::vector<MeshBatch> batches;  // meshes in runs of one kind, casting or not, in draw order
+  // The casters in runs of one kind and one detail, for the shadow map: within each kind's
+  // casters, the coarse ones come first.
+  std::vector<MeshBatch> shadowBatches;
+  std::vector<ParticleDraw> particles;                                 // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
-  std::vector<QuadDraw> quads;       // every widget quad and glyph, back to front
-  size_t worldQuads = 0;             // the first quads: widgets placed in the world, far to near
+  std::vector<QuadDraw> quads;                                         // every widget quad and glyph, back to front
+  size_t worldQuads = 0;              // the first quads: widgets placed in the world, far to near
   std::vector<CanvasQuads> canvases;  // the overlay canvases' spans of quads, back to front
 
   // Empties the list and keeps its storage, for the next frame.
@@ -108,6 +117,7 @@ struct DrawList {
     view = WorldView{};
     meshes.clear();
     batches.clear();
+    shadowBatches.clear();
     particles.clear();
     quads.clear();
     worldQuads = 0;

@@ -24,13 +24,25 @@ void PointInstancesAt(size_t first) {
   glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
 }
 
+// Depth-tested, opaque, the faces turned away left out. Every mesh is closed or faces up, wound
+// outwards; the world's left-handed frame turns that clockwise on the screen. The faces turned
+// away are not drawn: half the fill of every solid.
+void DrawSolids() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+}
+
 }  // namespace
 
 bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
   program = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error, defines);
   if (!program) return false;
   auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
-  at = LitUniforms{u("uViewProj"), u("uLightViewProj"), u("uCameraPos"), u("uToSun"),   u("uSunColor"), u("uAmbient"),
+  at = LitUniforms{u("uViewProj"), u("uLightViewProj"), u("uCameraPos"), u("uToSun"),  u("uSunColor"), u("uAmbient"),
                    u("uFog"),      u("uFogColor"),      u("uFogStart"),  u("uFogEnd"), u("uShadowMap")};
   return true;
 }
@@ -56,11 +68,11 @@ GlMeshPass::~GlMeshPass() {
   glDeleteProgram(shadow_);
 }
 
-const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh) {
-  auto it = kinds_.find(mesh);
+const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh, int segments) {
+  auto it = kinds_.find(std::make_pair(mesh, segments));
   if (it != kinds_.end()) return it->second;
   // Shared corners are fine: the shader takes each triangle's normal from the triangle.
-  const PrimitiveMesh& m = GetPrimitiveMesh(mesh);
+  const PrimitiveMesh& m = GetDrawnMesh(mesh, segments);
   std::vector<unsigned short> indices(m.indices.begin(), m.indices.end());
   Kind k;
   glGenVertexArrays(1, &k.vao);
@@ -68,13 +80,12 @@ const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh) {
   glGenBuffers(1, &k.indices);
   glBindVertexArray(k.vao);
   glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vec3)), m.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vec3)), m.vertices.data(), GL_STATIC_DRAW);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   glEnableVertexAttribArray(0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)), indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   for (GLuint a = 1; a <= 6; ++a) {
     glEnableVertexAttribArray(a);
@@ -83,7 +94,7 @@ const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh) {
   PointInstancesAt(0);
   glBindVertexArray(0);
   k.indexCount = static_cast<GLsizei>(indices.size());
-  return kinds_.emplace(mesh, k).first->second;
+  return kinds_.emplace(std::make_pair(mesh, segments), k).first->second;
 }
 
 void GlMeshPass::Upload(const DrawList& list) {
@@ -107,8 +118,8 @@ void GlMeshPass::Upload(const DrawList& list) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
 }
 
-int GlMeshPass::DrawBatch(const MeshBatch& batch) {
-  const Kind& k = KindOf(batch.mesh);
+int GlMeshPass::DrawBatch(const MeshBatch& batch, int segments) {
+  const Kind& k = KindOf(batch.mesh, segments);
   glBindVertexArray(k.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   PointInstancesAt(batch.first);
@@ -118,34 +129,28 @@ int GlMeshPass::DrawBatch(const MeshBatch& batch) {
 
 int GlMeshPass::CastShadows(const DrawList& list) {
   int calls = 0;
+  DrawSolids();
   shadowMap_.BeginCasting();
   glUseProgram(shadow_);
   glUniformMatrix4fv(shadowLightViewProj_, 1, GL_FALSE, glm::value_ptr(list.view.lightViewProjection));
   // Pushed back a little along the slope, against surfaces shadowing themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const MeshBatch& b : list.batches) {
-    if (b.castsShadow) calls += DrawBatch(b);
-  }
+  for (const MeshBatch& b : list.shadowBatches) calls += DrawBatch(b, b.coarse ? kCoarseSegments : kFullSegments);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, list.width, list.height);
+  glDisable(GL_CULL_FACE);
   return calls;
+}
+
+int GlMeshPass::Prepare(const DrawList& list) {
+  Upload(list);
+  return list.view.shadows ? CastShadows(list) : 0;
 }
 
 int GlMeshPass::Draw(const DrawList& list) {
   const WorldView& v = list.view;
-  Upload(list);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // Every mesh is closed or faces up, wound outwards; the world's left-handed frame turns that
-  // clockwise on the screen. The faces turned away are not drawn: half the fill of every solid.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-  int calls = v.shadows ? CastShadows(list) : 0;
-
+  DrawSolids();
+  int calls = 0;
   const Lit& lit = v.shadows ? shadowed_ : plain_;
   const LitUniforms& at = lit.at;
   glUseProgram(lit.program);
@@ -170,7 +175,7 @@ int GlMeshPass::Draw(const DrawList& list) {
       decals = true;
       glDepthMask(GL_FALSE);
     }
-    calls += DrawBatch(b);
+    calls += DrawBatch(b, kFullSegments);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Gl.h"
@@ -20,8 +21,10 @@ class GlMeshPass {
   bool Create(std::string& error);
   ~GlMeshPass();
 
-  // Uploads the list's instances, draws the shadow map (when the view asks for shadows), then
-  // the solids and the decals into the bound framebuffer. Returns the draw calls made.
+  // Uploads the list's instances and draws the sun's shadow map when the view asks for shadows;
+  // before the frame's own framebuffer is bound and cleared. Returns the draw calls made.
+  int Prepare(const DrawList& list);
+  // The solids and the decals into the bound framebuffer, after Prepare. Returns the draw calls.
   int Draw(const DrawList& list);
 
  private:
@@ -39,17 +42,17 @@ class GlMeshPass {
     bool Create(const char* defines, std::string& error);
   };
 
-  const Kind& KindOf(const std::string& mesh);
+  const Kind& KindOf(const std::string& mesh, int segments);
   void Upload(const DrawList& list);
-  int DrawBatch(const MeshBatch& batch);
+  int DrawBatch(const MeshBatch& batch, int segments);
   int CastShadows(const DrawList& list);
 
   Lit plain_, shadowed_;
   GLuint shadow_ = 0;
   GLint shadowLightViewProj_ = -1;
   GLuint instances_ = 0;
-  std::vector<float> staging_;  // kept from frame to frame
-  std::map<std::string, Kind, std::less<>> kinds_;
+  std::vector<float> staging_;                         // kept from frame to frame
+  std::map<std::pair<std::string, int>, Kind> kinds_;  // by kind and segments around
   GlShadowMap shadowMap_;
 };
 

@@ -40,6 +40,9 @@ void GlRenderer::Finish() const { glFinish(); }
 
 void GlRenderer::Draw(const DrawList& list) {
   impl_->stats = Stats{};
+  // The shadow map before the frame's own picture is begun: a software rasterizer starts a new
+  // picture at each change of framebuffer, and would otherwise be handed the clear on its own.
+  if (list.view.present) impl_->stats.drawCalls += impl_->meshes.Prepare(list);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);

@@ -15,25 +15,22 @@ namespace platform::shaders {
 
 const char* const kMeshVertex = MESH_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vLight;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
   vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vColor = aColor;
   vEmission = aEmission;
-  vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
 })";
 
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vLight;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -45,7 +42,8 @@ uniform float uFogEnd;
 uniform sampler2DShadow uShadowMap;
 out vec4 oColor;
 float Lit(float facing) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec4 light = uLightViewProj * vec4(vWorld, 1.0);
+  vec3 p = light.xyz / light.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Surfaces turned away from the sun need more slack against their own shadow.
   float bias = 0.0008 + 0.0025 * (1.0 - facing);

@@ -5,15 +5,14 @@
 
 #include <string>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/Gl.h"
 
 namespace platform {
 
 class GlShadowMap {
  public:
-  // Square, texels; at the shadow distance of 20 m about 8 cm each, sharp enough for low-poly
-  // figures and cheap for a software rasterizer.
-  static constexpr int kSize = 512;
+  static constexpr int kSize = kShadowMapTexels;
 
   bool Create(std::string& error);
   ~GlShadowMap();

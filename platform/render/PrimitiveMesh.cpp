@@ -1,6 +1,7 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -8,10 +9,9 @@
 namespace platform {
 namespace {
 
-PrimitiveMesh Build(const std::string& kind) {
+PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments) {
   PrimitiveMesh m;
-  constexpr int kSegments = 16;
-  if (kind != "sphere" && kind != "capsule" && kind != "cylinder" && kind != "disc" && kind != "ring") {
+  if (!HasSegments(kind)) {
     for (int i = 0; i < 8; ++i)
       m.vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
     const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
@@ -27,22 +27,23 @@ PrimitiveMesh Build(const std::string& kind) {
     } else if (kind == "ring") {
       rings = {{0.0f, 0.36f}, {0.0f, 0.5f}};
     } else {
-      for (int i = 0; i <= 8; ++i) {
-        const float a = -1.5707963f + kPi * static_cast<float>(i) / 8.0f;
+      const int bands = segments / 2;
+      for (int i = 0; i <= bands; ++i) {
+        const float a = -1.5707963f + kPi * static_cast<float>(i) / static_cast<float>(bands);
         rings.emplace_back(0.5f * std::sin(a), 0.5f * std::cos(a));
       }
     }
     for (const auto& [y, r] : rings) {
-      for (int s = 0; s < kSegments; ++s) {
-        const float a = kTwoPi * static_cast<float>(s) / kSegments;
+      for (int s = 0; s < segments; ++s) {
+        const float a = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
         m.vertices.push_back(Vec3(r * std::cos(a), y, r * std::sin(a)));
       }
     }
     for (size_t ring = 0; ring + 1 < rings.size(); ++ring) {
-      for (int s = 0; s < kSegments; ++s) {
-        const int a = static_cast<int>(ring) * kSegments + s;
-        const int b = static_cast<int>(ring) * kSegments + (s + 1) % kSegments;
-        m.indices.insert(m.indices.end(), {a, b + kSegments, b, a, a + kSegments, b + kSegments});
+      for (int s = 0; s < segments; ++s) {
+        const int a = static_cast<int>(ring) * segments + s;
+        const int b = static_cast<int>(ring) * segments + (s + 1) % segments;
+        m.indices.insert(m.indices.end(), {a, b + segments, b, a, a + segments, b + segments});
       }
     }
   }
@@ -58,7 +59,47 @@ PrimitiveMesh Build(const std::string& kind) {
   return m;
 }
 
+// Merges the corners that sit on one point (a ring of radius zero) and drops the triangles left
+// with no area, keeping the others as they were, in their order and winding.
+PrimitiveMesh WithoutDegenerateTriangles(const PrimitiveMesh& in) {
+  constexpr float kSamePoint = 1e-6f;
+  std::vector<int> merged(in.vertices.size());
+  PrimitiveMesh out;
+  for (size_t i = 0; i < in.vertices.size(); ++i) {
+    merged[i] = -1;
+    for (size_t j = 0; j < out.vertices.size(); ++j) {
+      if (glm::length(out.vertices[j] - in.vertices[i]) < kSamePoint) merged[i] = static_cast<int>(j);
+    }
+    if (merged[i] < 0) {
+      merged[i] = static_cast<int>(out.vertices.size());
+      out.vertices.push_back(in.vertices[i]);
+    }
+  }
+  for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+    const int a = merged[static_cast<size_t>(in.indices[i])];
+    const int b = merged[static_cast<size_t>(in.indices[i + 1])];
+    const int c = merged[static_cast<size_t>(in.indices[i + 2])];
+    if (a != b && b != c && a != c) out.indices.insert(out.indices.end(), {a, b, c});
+  }
+  return out;
+}
+
 }  // namespace
+
+bool HasSegments(const std::string& kind) {
+  return kind == "sphere" || kind == "capsule" || kind == "cylinder" || kind == "disc" || kind == "ring";
+}
+
+const PrimitiveMesh& GetDrawnMesh(const std::string& kind, int segments) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, PrimitiveMesh> cache;
+  if (!HasSegments(kind)) return GetPrimitiveMesh(kind);
+  std::lock_guard<std::mutex> hold(mutex);
+  const std::pair<std::string, int> key(kind, std::max(3, segments));
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, WithoutDegenerateTriangles(Build(kind, key.second))).first;
+  return it->second;
+}
 
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind) {
   // Shared by the engines of every thread; entries never move once made.

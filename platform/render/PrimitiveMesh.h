@@ -17,4 +17,19 @@ struct PrimitiveMesh {
 // An unknown kind gives a box.
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind);
 
+// Whether the kind is round, its detail set by the segments around it (the box is not).
+bool HasSegments(const std::string& kind);
+
+// Segments around a round mesh: the full shape, and the coarse one that stands in for it where
+// it is only a few texels across (in the sun's shadow map). Every coarse corner is a corner of the
+// full mesh, so the coarse shape lies inside the full one.
+constexpr int kFullSegments = 16;
+constexpr int kCoarseSegments = 8;
+
+// The mesh as the renderer draws it: GetPrimitiveMesh's shape with `segments` around (and half
+// as many bands from pole to pole), the rings that shrink to a point (poles, cap centres) merged
+// into one corner and the triangles of no area there left out. With kFullSegments its triangles
+// are exactly GetPrimitiveMesh's that have an area; boxes ignore `segments`.
+const PrimitiveMesh& GetDrawnMesh(const std::string& kind, int segments);
+
 }  // namespace platform

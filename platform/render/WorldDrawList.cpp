@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshRendererList.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
 
@@ -66,26 +67,49 @@ bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
     return a.castsShadow;
   } else if (a.mesh != b.mesh) {
     return a.mesh < b.mesh;
+  } else if (a.castsShadow && a.coarseShadow != b.coarseShadow) {
+    return a.coarseShadow;
   }
   return a.sequence < b.sequence;
 }
 
-void GroupIntoBatches(DrawList& list) {
-  std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
-  for (size_t i = 0; i < list.meshes.size(); ++i) {
-    const MeshDraw& d = list.meshes[i];
-    const MeshBatch* last = list.batches.empty() ? nullptr : &list.batches.back();
-    if (last && last->mesh == d.mesh && last->decal == d.decal && last->castsShadow == d.castsShadow) {
-      ++list.batches.back().count;
+// The largest of the unit mesh's half extents in the world: how far a round mesh's corners are
+// from its axis at most.
+float LargestHalfExtent(const glm::mat4& model) {
+  return 0.5f * std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+}
+
+// Runs of consecutive meshes among the first `count` that `same` keeps together.
+template <typename Same>
+void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Same same, std::vector<MeshBatch>& runs) {
+  for (size_t i = 0; i < count; ++i) {
+    const MeshDraw& d = meshes[i];
+    if (!runs.empty() && runs.back().mesh == d.mesh && same(runs.back(), d)) {
+      ++runs.back().count;
       continue;
     }
-    MeshBatch& b = list.batches.emplace_back();
+    MeshBatch& b = runs.emplace_back();
     b.mesh = d.mesh;
     b.first = i;
     b.count = 1;
     b.decal = d.decal;
     b.castsShadow = d.castsShadow;
+    b.coarse = d.coarseShadow;
   }
+}
+
+void GroupIntoBatches(DrawList& list) {
+  std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
+  AddRuns(
+      list.meshes, list.meshes.size(),
+      [](const MeshBatch& b, const MeshDraw& d) { return b.decal == d.decal && b.castsShadow == d.castsShadow; }, list.batches);
+  for (MeshBatch& b : list.batches) b.coarse = false;
+  // The casters come first.
+  size_t casters = 0;
+  while (casters < list.meshes.size() && list.meshes[casters].castsShadow) ++casters;
+  AddRuns(
+      list.meshes, casters, [](const MeshBatch& b, const MeshDraw& d) { return b.coarse == d.coarseShadow; }, list.shadowBatches);
 }
 
 }  // namespace
@@ -114,18 +138,25 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   const float sunLength = glm::length(settings.sunDirection);
   if (sunLength > 1e-6f) view.sunDirection = settings.sunDirection / sunLength;
   view.shadows = settings.shadows;
-  view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, std::max(1.0f, settings.shadowDistance));
+  const float shadowDistance = std::max(1.0f, settings.shadowDistance);
+  view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, shadowDistance);
+  // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
+  // mesh strays from the full one by less than half a texel, it casts the same shadow.
+  const float coarseUpTo = 0.5f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
 
   const MeshRendererList* drawn = MeshRendererList::Of(scene);
   if (!drawn) return;
   const Frustum frustum(view.viewProjection);
+  // Outside the sun's box a caster's shadow falls nowhere the map covers.
+  const Frustum sunBox(view.lightViewProjection);
   uint32_t sequence = 0;
   for (const MeshRenderer* r : drawn->renderers()) {
     // Destroyed this frame: still listed until the frame's end frees it, but no longer drawn.
     if (r->IsDestroyed()) continue;
-    glm::mat4 model = r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) *
-                      glm::scale(glm::mat4(1.0f), r->size);
-    if (frustum.SphereOutside(Vec3(model[3]), BoundingRadius(model))) {
+    glm::mat4 model =
+        r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) * glm::scale(glm::mat4(1.0f), r->size);
+    const float radius = BoundingRadius(model);
+    if (frustum.SphereOutside(Vec3(model[3]), radius)) {
       ++view.culled;
       continue;
     }
@@ -142,7 +173,8 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.emission = (r->material ? r->material->emission : Color(0.0f)) + r->flash;
     d.decal = r->decal;
     d.decalOrder = r->decalOrder;
-    d.castsShadow = r->castShadows && !r->decal;
+    d.castsShadow = r->castShadows && !r->decal && view.shadows && !sunBox.SphereOutside(Vec3(model[3]), radius);
+    d.coarseShadow = d.castsShadow && HasSegments(d.mesh) && LargestHalfExtent(model) <= coarseUpTo;
     d.sequence = sequence++;
     d.source = &r->gameObject();
   }

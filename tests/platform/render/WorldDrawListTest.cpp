@@ -9,6 +9,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/WorldDrawList.h"
 #include "support/EngineWorld.h"
 
@@ -116,6 +117,25 @@ constexpr const char* kArena = R"({
   ]
 })";
 
+struct ExpectedBatch {
+  const char* mesh;
+  size_t first, count;
+  bool decal, castsShadow, coarse;
+};
+
+void ExpectBatches(const std::vector<MeshBatch>& batches, const std::vector<ExpectedBatch>& expected) {
+  ASSERT_EQ(batches.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(batches[i].mesh, expected[i].mesh);
+    EXPECT_EQ(batches[i].first, expected[i].first);
+    EXPECT_EQ(batches[i].count, expected[i].count);
+    EXPECT_EQ(batches[i].decal, expected[i].decal);
+    EXPECT_EQ(batches[i].castsShadow, expected[i].castsShadow);
+    EXPECT_EQ(batches[i].coarse, expected[i].coarse);
+  }
+}
+
 std::vector<std::string> Names(const DrawList& list) {
   std::vector<std::string> out;
   for (const MeshDraw& d : list.meshes) out.push_back(d.source->name);
@@ -126,28 +146,62 @@ TEST_F(WorldDrawList, SolidsComeInBatchesOfOneKindThenDecalsInTheirOrderAndUnsee
   Load(kArena);
   // Solids by kind, each kind in the scene's order, those casting no shadow after the others; the
   // decals after them, lowest order first; the sphere behind the camera is not drawn.
-  EXPECT_EQ(Names(list),
-            (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Glow", "Tint", "Puddle", "Blast"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Glow", "Tint", "Puddle", "Blast"}));
   EXPECT_EQ(list.view.culled, 1u);
-  const struct {
-    const char* mesh;
-    size_t first, count;
-    bool decal, castsShadow;
-  } expected[] = {{"box", 0, 1, false, true},     {"capsule", 1, 2, false, true}, {"sphere", 3, 2, false, true},
-                  {"sphere", 5, 1, false, false}, {"disc", 6, 3, true, false}};
-  ASSERT_EQ(list.batches.size(), std::size(expected));
-  for (size_t i = 0; i < std::size(expected); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(list.batches[i].mesh, expected[i].mesh);
-    EXPECT_EQ(list.batches[i].first, expected[i].first);
-    EXPECT_EQ(list.batches[i].count, expected[i].count);
-    EXPECT_EQ(list.batches[i].decal, expected[i].decal);
-    EXPECT_EQ(list.batches[i].castsShadow, expected[i].castsShadow);
-  }
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, false},
+                               {"capsule", 1, 2, false, true, false},
+                               {"sphere", 3, 2, false, true, false},
+                               {"sphere", 5, 1, false, false, false},
+                               {"disc", 6, 3, true, false, false}});
   // Decals float a little above what they lie on; solids stay where they are.
   EXPECT_NEAR(list.meshes[7].model[3].y, 0.02f, 1e-6f);
   EXPECT_NEAR(list.meshes[6].model[3].y, 0.03f, 1e-6f);
   EXPECT_EQ(list.meshes[1].model[3].y, 0.0f);
+}
+
+// Casters big and small near where the camera looks, and one far off: in the camera's view but
+// outside the sun's box around the gaze.
+constexpr const char* kCasters = R"({
+  "renderSettings": {"shadows": true, "shadowDistance": 20},
+  "objects": [
+    {"name": "Cam", "position": [0, 10, -15], "rotation": [35, 0, 0], "components": [{"class": "Camera"}]},
+    {"name": "Big", "position": [2, 2, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [4, 4, 4]}]},
+    {"name": "Crate", "position": [1, 0.5, -2], "components": [{"class": "MeshRenderer", "mesh": "box"}]},
+    {"name": "Small", "position": [-2, 0.5, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [0.8, 0.8, 0.8]}]},
+    {"name": "Far", "position": [0, 1.5, 60], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [3, 3, 3]}]},
+    {"name": "Pebble", "position": [0, 0.2, 2], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [0.3, 0.3, 0.3]}]}
+  ]
+})";
+
+TEST_F(WorldDrawList, ShadowBatchesCastSmallRoundMeshesCoarselyAndLeaveOutWhatFallsOutsideTheSunsBox) {
+  Load(kCasters);
+  // Within a kind's casters the coarse ones first; the far sphere is drawn but casts nothing.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Small", "Pebble", "Big", "Far"}));
+  EXPECT_EQ(list.view.culled, 0u);
+  ExpectBatches(list.shadowBatches,
+                {{"box", 0, 1, false, true, false}, {"sphere", 1, 2, false, true, true}, {"sphere", 3, 1, false, true, false}});
+  // The picture still draws each kind's casters in one batch, whatever their shadow's detail.
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[1].count, 3u);
+  EXPECT_FALSE(list.batches[2].castsShadow);
+
+  // Sharper shadows over a shorter distance spread the small sphere over more texels: it casts
+  // in full, and only the pebble stays coarse.
+  RenderSettings::Of(world.scene()).values.shadowDistance = 8.0f;
+  Rebuild();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Big", "Small", "Far"}));
+  ASSERT_EQ(list.shadowBatches.size(), 3u);
+  EXPECT_TRUE(list.shadowBatches[1].coarse);
+  EXPECT_EQ(list.shadowBatches[1].count, 1u);
+  EXPECT_FALSE(list.shadowBatches[2].coarse);
+  EXPECT_EQ(list.shadowBatches[2].count, 2u);
+
+  // Without shadows nothing casts, and each kind is one batch.
+  RenderSettings::Of(world.scene()).values.shadows = false;
+  Rebuild();
+  EXPECT_TRUE(list.shadowBatches.empty());
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[1].count, 4u);
 }
 
 TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning) {
