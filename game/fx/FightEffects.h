@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Color32.h"
 #include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/fx/RiseFromGround.h"
 
+#include "platform/core/GameTime.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Forward.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Registry.h"
+#include "platform/scene/Describe.h"
 
 namespace game {
 
