@@ -28,7 +28,7 @@ class HintBob : public platform::Behaviour {
     platform::UIRect* rect = GetComponent<platform::UIRect>();
     if (!rect || period <= 0.0f) return;
     const double phase = engine().time().unscaledTime / static_cast<double>(period);
-    const float reach = 0.5f - 0.5f * static_cast<float>(std::cos(phase * 2.0 * 3.14159265358979));
+    const float reach = 0.5f - 0.5f * static_cast<float>(std::cos(phase * static_cast<double>(platform::kTwoPi)));
     rect->anchoredPosition = rest_ + direction * distance * reach;
   }
 
