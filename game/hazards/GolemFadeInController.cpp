@@ -1,4 +1,5 @@
 #include "game/hazards/GolemFadeInController.h"
+
 #include "platform/scene/ClassInfo.h"
 
 namespace game {

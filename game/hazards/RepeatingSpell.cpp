@@ -1,4 +1,5 @@
 #include "game/hazards/RepeatingSpell.h"
+
 #include "platform/scene/Routine.h"
 
 namespace game {

@@ -1,10 +1,11 @@
 #include "platform/render/PrimitiveMesh.h"
-#include "platform/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+
+#include "platform/core/Math.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,9 @@
 #include "platform/ui/Canvas.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 

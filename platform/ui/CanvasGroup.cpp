@@ -1,4 +1,5 @@
 #include "platform/ui/CanvasGroup.h"
+
 #include "platform/scene/SceneObject.h"
 
 namespace platform {

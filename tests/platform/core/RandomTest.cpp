@@ -1,4 +1,3 @@
-#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/core/Math.h"
 #include "platform/core/PerlinNoise.h"
 
 using platform::PerlinNoise;
