@@ -77,18 +77,20 @@ void BM_WindowFight(benchmark::State& state) {
   // Into the fight: the menu, FIGHT, the walk in.
   for (int i = 0; i < 420; ++i) frame(nullptr, nullptr);
 
-  std::vector<double> steps, finishes, calls;
+  std::vector<double> steps, finishes, calls, triangles;
   for (auto _ : state) {
     double step = 0.0, finish = 0.0;
     frame(&step, &finish);
     steps.push_back(step);
     finishes.push_back(finish);
     calls.push_back(static_cast<double>(gl->stats().drawCalls));
+    triangles.push_back(static_cast<double>(gl->stats().meshTriangles));
   }
   state.counters["sim_submit_ms_median"] = Percentile(steps, 0.5);
   state.counters["sim_submit_ms_p99"] = Percentile(steps, 0.99);
   state.counters["finish_ms_median"] = Percentile(finishes, 0.5);
   state.counters["draw_calls_median"] = Percentile(calls, 0.5);
+  state.counters["triangles_median"] = Percentile(triangles, 0.5);
   std::vector<double> whole(steps.size());
   for (size_t i = 0; i < steps.size(); ++i) whole[i] = steps[i] + finishes[i];
   // The frame rate the machine could hold unpaced: one frame's work end to end.

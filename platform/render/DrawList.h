@@ -32,7 +32,8 @@ struct MeshDraw {
   bool decal = false;         // lies flat on a surface: drawn after the solids, casting no shadow
   int decalOrder = 0;         // among decals, higher ones are drawn over lower ones
   bool castsShadow = true;    // drawn into the sun's shadow map (never for decals, nor outside the map)
-  bool coarseShadow = false;  // only a few texels across in the shadow map: cast by the coarse mesh
+  bool coarse = false;        // only a few pixels across on the screen: drawn with the coarse mesh
+  bool coarseShadow = false;  // only a few texels across in the shadow map, or drawn coarse: cast coarsely
   uint32_t sequence = 0;      // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
 };
@@ -44,7 +45,7 @@ struct MeshBatch {
   size_t count = 0;
   bool decal = false;
   bool castsShadow = true;
-  bool coarse = false;  // a shadow batch of the coarse mesh
+  bool coarse = false;  // drawn with the coarse mesh
 };
 
 struct QuadDraw {

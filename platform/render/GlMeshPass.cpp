@@ -124,6 +124,7 @@ int GlMeshPass::DrawBatch(const MeshBatch& batch, int segments) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   PointInstancesAt(batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+  triangles_ += static_cast<long>(k.indexCount / 3) * static_cast<long>(batch.count);
   return 1;
 }
 
@@ -143,6 +144,7 @@ int GlMeshPass::CastShadows(const DrawList& list) {
 }
 
 int GlMeshPass::Prepare(const DrawList& list) {
+  triangles_ = 0;
   Upload(list);
   return list.view.shadows ? CastShadows(list) : 0;
 }
@@ -175,7 +177,7 @@ int GlMeshPass::Draw(const DrawList& list) {
       decals = true;
       glDepthMask(GL_FALSE);
     }
-    calls += DrawBatch(b, kFullSegments);
+    calls += DrawBatch(b, b.coarse ? kCoarseSegments : kFullSegments);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

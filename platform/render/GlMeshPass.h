@@ -26,6 +26,8 @@ class GlMeshPass {
   int Prepare(const DrawList& list);
   // The solids and the decals into the bound framebuffer, after Prepare. Returns the draw calls.
   int Draw(const DrawList& list);
+  // Triangles handed to GL since the last Prepare (the shadow map's and the lit picture's).
+  long triangles() const { return triangles_; }
 
  private:
   struct Kind {
@@ -54,6 +56,7 @@ class GlMeshPass {
   std::vector<float> staging_;                         // kept from frame to frame
   std::map<std::pair<std::string, int>, Kind> kinds_;  // by kind and segments around
   GlShadowMap shadowMap_;
+  long triangles_ = 0;
 };
 
 }  // namespace platform

@@ -49,6 +49,7 @@ void GlRenderer::Draw(const DrawList& list) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.view.present) {
     impl_->stats.drawCalls += impl_->meshes.Draw(list);
+    impl_->stats.meshTriangles = impl_->meshes.triangles();
     // Effects drawn in the world: after the solids and decals, under the widgets.
     impl_->stats.drawCalls += impl_->particles->Draw(list);
   }

@@ -25,6 +25,7 @@ class GlRenderer {
   // What the last Draw asked of GL.
   struct Stats {
     int drawCalls = 0;
+    long meshTriangles = 0;  // the world's meshes, the shadow map's and the picture's
   };
 
   void Draw(const DrawList& list);

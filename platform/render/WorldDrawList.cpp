@@ -67,6 +67,8 @@ bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
     return a.castsShadow;
   } else if (a.mesh != b.mesh) {
     return a.mesh < b.mesh;
+  } else if (a.coarse != b.coarse) {
+    return a.coarse;
   } else if (a.castsShadow && a.coarseShadow != b.coarseShadow) {
     return a.coarseShadow;
   }
@@ -80,14 +82,19 @@ float LargestHalfExtent(const glm::mat4& model) {
                                     glm::dot(Vec3(model[2]), Vec3(model[2]))}));
 }
 
-// Runs of consecutive meshes among the first `count` that `same` keeps together.
-template <typename Same>
-void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Same same, std::vector<MeshBatch>& runs) {
+// Runs of consecutive meshes among the first `count` alike in kind, in being decals and casters,
+// and in `coarse` (drawn with the coarse mesh or not).
+template <typename Coarse>
+void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Coarse coarse, std::vector<MeshBatch>& runs) {
   for (size_t i = 0; i < count; ++i) {
     const MeshDraw& d = meshes[i];
-    if (!runs.empty() && runs.back().mesh == d.mesh && same(runs.back(), d)) {
-      ++runs.back().count;
-      continue;
+    const bool c = coarse(d);
+    if (!runs.empty()) {
+      MeshBatch& last = runs.back();
+      if (last.mesh == d.mesh && last.decal == d.decal && last.castsShadow == d.castsShadow && last.coarse == c) {
+        ++last.count;
+        continue;
+      }
     }
     MeshBatch& b = runs.emplace_back();
     b.mesh = d.mesh;
@@ -95,21 +102,20 @@ void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Same same, std::
     b.count = 1;
     b.decal = d.decal;
     b.castsShadow = d.castsShadow;
-    b.coarse = d.coarseShadow;
+    b.coarse = c;
   }
 }
 
 void GroupIntoBatches(DrawList& list) {
   std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
   AddRuns(
-      list.meshes, list.meshes.size(),
-      [](const MeshBatch& b, const MeshDraw& d) { return b.decal == d.decal && b.castsShadow == d.castsShadow; }, list.batches);
-  for (MeshBatch& b : list.batches) b.coarse = false;
-  // The casters come first.
+      list.meshes, list.meshes.size(), [](const MeshDraw& d) { return d.coarse; }, list.batches);
+  // The casters come first. Within a kind, those drawn coarsely (and so cast coarsely) lead, then
+  // those only cast coarsely: both passes' runs stay unbroken.
   size_t casters = 0;
   while (casters < list.meshes.size() && list.meshes[casters].castsShadow) ++casters;
   AddRuns(
-      list.meshes, casters, [](const MeshBatch& b, const MeshDraw& d) { return b.coarse == d.coarseShadow; }, list.shadowBatches);
+      list.meshes, casters, [](const MeshDraw& d) { return d.coarseShadow; }, list.shadowBatches);
 }
 
 }  // namespace
@@ -142,7 +148,13 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, shadowDistance);
   // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
   // mesh strays from the full one by less than half a texel, it casts the same shadow.
-  const float coarseUpTo = 0.5f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
+  const float coarseShadowUpTo = 0.5f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
+  // On the screen, where it strays by at most a pixel: up to this many pixels from its axis. A
+  // mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of it.
+  const float coarseUpToPixels = 1.0f / (1.0f - std::cos(kPi / kCoarseSegments));
+  // A metre at one metre's depth in pixels; the depth of a point is its clip w (1 when orthographic).
+  const float pixelsPerMetre = 0.5f * static_cast<float>(height) * camera->ProjectionMatrix()[1][1];
+  const Vec4 depthRow(view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3], view.viewProjection[3][3]);
 
   const MeshRendererList* drawn = MeshRendererList::Of(scene);
   if (!drawn) return;
@@ -174,7 +186,12 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.decal = r->decal;
     d.decalOrder = r->decalOrder;
     d.castsShadow = r->castShadows && !r->decal && view.shadows && !sunBox.SphereOutside(Vec3(model[3]), radius);
-    d.coarseShadow = d.castsShadow && HasSegments(d.mesh) && LargestHalfExtent(model) <= coarseUpTo;
+    if (HasSegments(d.mesh)) {
+      const float halfExtent = LargestHalfExtent(model);
+      const float depth = glm::dot(depthRow, model[3]);
+      d.coarse = !d.decal && depth > 0.0f && halfExtent * pixelsPerMetre <= coarseUpToPixels * depth;
+      d.coarseShadow = d.castsShadow && (d.coarse || halfExtent <= coarseShadowUpTo);
+    }
     d.sequence = sequence++;
     d.source = &r->gameObject();
   }

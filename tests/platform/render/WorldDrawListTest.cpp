@@ -173,17 +173,26 @@ constexpr const char* kCasters = R"({
   ]
 })";
 
-TEST_F(WorldDrawList, ShadowBatchesCastSmallRoundMeshesCoarselyAndLeaveOutWhatFallsOutsideTheSunsBox) {
+TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideTheSunsBoxCastsNothing) {
   Load(kCasters);
-  // Within a kind's casters the coarse ones first; the far sphere is drawn but casts nothing.
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Small", "Pebble", "Big", "Far"}));
+  // Within a kind's casters the coarse ones first: the pebble, a few pixels across, is drawn and
+  // cast coarsely, the small sphere only cast so; the far sphere is drawn but casts nothing.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   EXPECT_EQ(list.view.culled, 0u);
   ExpectBatches(list.shadowBatches,
                 {{"box", 0, 1, false, true, false}, {"sphere", 1, 2, false, true, true}, {"sphere", 3, 1, false, true, false}});
-  // The picture still draws each kind's casters in one batch, whatever their shadow's detail.
-  ASSERT_EQ(list.batches.size(), 3u);
-  EXPECT_EQ(list.batches[1].count, 3u);
-  EXPECT_FALSE(list.batches[2].castsShadow);
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, false},
+                               {"sphere", 1, 1, false, true, true},
+                               {"sphere", 2, 2, false, true, false},
+                               {"sphere", 4, 1, false, false, false}});
+  // In a window three times as tall the pebble spans three times the pixels: drawn in full, still
+  // cast coarsely.
+  BuildWorldDrawList(world.scene(), 1620, 2880, list);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Small", "Pebble", "Big", "Far"}));
+  ExpectBatches(list.batches,
+                {{"box", 0, 1, false, true, false}, {"sphere", 1, 3, false, true, false}, {"sphere", 4, 1, false, false, false}});
+  EXPECT_TRUE(list.shadowBatches[1].coarse);
+  EXPECT_EQ(list.shadowBatches[1].count, 2u);
 
   // Sharper shadows over a shorter distance spread the small sphere over more texels: it casts
   // in full, and only the pebble stays coarse.
@@ -196,12 +205,13 @@ TEST_F(WorldDrawList, ShadowBatchesCastSmallRoundMeshesCoarselyAndLeaveOutWhatFa
   EXPECT_FALSE(list.shadowBatches[2].coarse);
   EXPECT_EQ(list.shadowBatches[2].count, 2u);
 
-  // Without shadows nothing casts, and each kind is one batch.
+  // Without shadows nothing casts: a batch of boxes, one of the spheres drawn coarsely, one of the rest.
   RenderSettings::Of(world.scene()).values.shadows = false;
   Rebuild();
   EXPECT_TRUE(list.shadowBatches.empty());
-  ASSERT_EQ(list.batches.size(), 2u);
-  EXPECT_EQ(list.batches[1].count, 4u);
+  ExpectBatches(
+      list.batches,
+      {{"box", 0, 1, false, false, false}, {"sphere", 1, 1, false, false, true}, {"sphere", 2, 3, false, false, false}});
 }
 
 TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning) {
