@@ -35,6 +35,8 @@ void Image::AddQuads(const Rect& rect, float, const Font&, DrawList& list) const
   if (OnSwitchedOffButton(gameObject())) c = SwitchedOffLook(c);
   Vec2 size = rect.size;
   if (const Slider* s = gameObject().GetComponent<Slider>()) size.x *= s->normalizedValue();
+  // Fully clear or of no area, it would only cost fill: an invisible touch area still takes touches.
+  if (c.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
   list.quads.push_back(QuadDraw{rect.min, size, c, sprite ? QuadShapeOf(sprite->shape) : QuadShape::Rect, Vec4(0.0f), &gameObject()});
 }
 
@@ -62,11 +64,13 @@ void TextLabel::AddQuads(const Rect& rect, float unitPixels, const Font& font, D
     Color o = outlineColor;
     o.a *= alpha;
     const float d = std::max(1.0f, pixels * 0.06f);
-    for (const Vec2 offset : {Vec2(-d, 0.0f), Vec2(d, 0.0f), Vec2(0.0f, -d), Vec2(0.0f, d), Vec2(d * 0.7f, -d * 1.2f)}) {
-      AddGlyphs(pen + offset, scale, o, font, list);
+    if (o.a > 0.0f) {
+      for (const Vec2 offset : {Vec2(-d, 0.0f), Vec2(d, 0.0f), Vec2(0.0f, -d), Vec2(0.0f, d), Vec2(d * 0.7f, -d * 1.2f)}) {
+        AddGlyphs(pen + offset, scale, o, font, list);
+      }
     }
   }
-  AddGlyphs(pen, scale, c, font, list);
+  if (c.a > 0.0f) AddGlyphs(pen, scale, c, font, list);
 }
 
 void TextLabel::AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list) const {

@@ -39,7 +39,10 @@ constexpr const char* kScene = R"({
         "children": [{"name": "Inner", "components": [{"class": "CanvasGroup", "alpha": 0.5}, {"class": "UIRect", "anchoredPosition": [0, 200]},
                                                       {"class": "Image", "sprite": "Dot", "color": [1, 0, 0, 1]}]}]},
        {"name": "Gone", "active": false, "components": [{"class": "UIRect"}, {"class": "Image"}]},
-       {"name": "Off", "components": [{"class": "UIRect"}, {"class": "Image", "enabled": false}]}
+       {"name": "Off", "components": [{"class": "UIRect"}, {"class": "Image", "enabled": false}]},
+       {"name": "Clear", "components": [{"class": "UIRect"}, {"class": "Image", "color": [1, 1, 1, 0], "raycastTarget": false}]},
+       {"name": "FadedOut", "components": [{"class": "CanvasGroup", "alpha": 0}, {"class": "UIRect"}],
+        "children": [{"name": "Text", "components": [{"class": "UIRect"}, {"class": "TextLabel", "text": "gone", "outlineColor": [0, 0, 0, 1], "raycastTarget": false}]}]}
      ]},
     {"name": "Popup", "components": [{"class": "Canvas", "scaleFactor": 2, "sortingOrder": 1}, {"class": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
      "children": [{"name": "Cover", "components": [{"class": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 10], "sizeDelta": [200, 200]}, {"class": "Image"}]}]},
@@ -93,6 +96,11 @@ TEST_F(WidgetDraws, ASlidersFillIsAsWideAsTheSliderIsFull) {
     slider->SetMaxValue(c.max);
     slider->SetValue(c.value);
     Build();
+    // An empty bar draws no fill at all.
+    if (c.share == 0.0f) {
+      EXPECT_TRUE(QuadsOf("/Hud/Bar/Fill").empty()) << c.value;
+      continue;
+    }
     const QuadDraw& fill = OnlyQuadOf("/Hud/Bar/Fill");
     EXPECT_EQ(fill.min, full.min) << c.value;  // it grows from the left edge
     EXPECT_FLOAT_EQ(fill.size.x, full.size.x * c.share) << c.value;
@@ -135,8 +143,9 @@ TEST_F(WidgetDraws, ColourIsTheGraphicsTimesTheSpritesWithEveryGroupsOpacity) {
   EXPECT_FLOAT_EQ(dot.color.a, 0.5f * 0.25f);
 }
 
-TEST_F(WidgetDraws, HiddenCanvasesElementsAndGraphicsDrawNothing) {
-  for (const char* path : {"/Hud/Gone", "/Hud/Off", "/Hidden", "/Hidden/Ghost", "/Closed", "/Closed/Ghost"}) {
+TEST_F(WidgetDraws, HiddenCanvasesElementsAndGraphicsAndClearGraphicsDrawNothing) {
+  // Nor do graphics with nothing to show: clear, or faded out with their group.
+  for (const char* path : {"/Hud/Gone", "/Hud/Off", "/Hud/Clear", "/Hud/FadedOut/Text", "/Hidden", "/Hidden/Ghost", "/Closed", "/Closed/Ghost"}) {
     EXPECT_TRUE(QuadsOf(path).empty()) << path;
   }
   ASSERT_EQ(list.canvases.size(), 2u);
