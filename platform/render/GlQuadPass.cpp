@@ -1,5 +1,7 @@
 #include "platform/render/GlQuadPass.h"
 
+#include <algorithm>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlProgram.h"
@@ -8,9 +10,11 @@
 namespace platform {
 namespace {
 
-// Per instance: rectangle (x, y, w, h), colour, glyph corners, shape.
-constexpr int kInstanceFloats = 4 + 4 + 4 + 1;
-constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+// Per corner: the corner (0 or 1 each way), then the quad's rectangle (x, y, w, h), colour, glyph
+// corners and shape.
+constexpr int kVertexFloats = 2 + 4 + 4 + 4 + 1;
+constexpr GLsizei kVertexStride = kVertexFloats * sizeof(float);
+constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 }  // namespace
 
@@ -20,31 +24,25 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
   screenAt_ = glGetUniformLocation(program_, "uScreen");
   fontAt_ = glGetUniformLocation(program_, "uFont");
 
-  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &corners_);
-  glGenBuffers(1, &instances_);
+  glGenBuffers(1, &vertices_);
+  glGenBuffers(1, &indices_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const GLint sizes[] = {4, 4, 4, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  const GLint sizes[] = {2, 4, 4, 4, 1};
   size_t offset = 0;
-  for (GLuint a = 1; a <= 4; ++a) {
-    glVertexAttribPointer(a, sizes[a - 1], GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(offset));
+  for (GLuint a = 0; a <= 4; ++a) {
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(offset));
     glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-    offset += static_cast<size_t>(sizes[a - 1]) * sizeof(float);
+    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
   }
   glBindVertexArray(0);
 
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               font.atlas().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, font.atlas().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -53,8 +51,8 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
 }
 
 GlQuadPass::~GlQuadPass() {
-  glDeleteBuffers(1, &corners_);
-  glDeleteBuffers(1, &instances_);
+  glDeleteBuffers(1, &vertices_);
+  glDeleteBuffers(1, &indices_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
   glDeleteProgram(program_);
@@ -62,18 +60,32 @@ GlQuadPass::~GlQuadPass() {
 
 int GlQuadPass::Draw(const DrawList& list) {
   if (list.quads.empty()) return 0;
-  staging_.resize(list.quads.size() * kInstanceFloats);
+  staging_.resize(list.quads.size() * 4 * kVertexFloats);
   float* out = staging_.data();
   for (const QuadDraw& q : list.quads) {
-    const float values[kInstanceFloats] = {q.min.x,   q.min.y,   q.size.x,  q.size.y, q.color.r,
-                                           q.color.g, q.color.b, q.color.a, q.uv.x,   q.uv.y,
-                                           q.uv.z,    q.uv.w,    static_cast<float>(q.shape)};
-    out = std::copy(values, values + kInstanceFloats, out);
+    for (const auto& corner : kCorners) {
+      const float values[kVertexFloats] = {corner[0], corner[1], q.min.x,   q.min.y,   q.size.x,
+                                           q.size.y,  q.color.r, q.color.g, q.color.b, q.color.a,
+                                           q.uv.x,    q.uv.y,    q.uv.z,    q.uv.w,    static_cast<float>(q.shape)};
+      out = std::copy(values, values + kVertexFloats, out);
+    }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+  // Two triangles a quad, the same for every frame: grown when a frame has more quads than before.
+  if (list.quads.size() > indexedQuads_) {
+    indexedQuads_ = std::max<size_t>(list.quads.size(), 2 * indexedQuads_);
+    std::vector<GLuint> indices;
+    indices.reserve(indexedQuads_ * 6);
+    for (GLuint base = 0; base < indexedQuads_ * 4; base += 4) {
+      indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
 
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -83,9 +95,8 @@ int GlQuadPass::Draw(const DrawList& list) {
   glUniform1i(fontAt_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glBindVertexArray(vao_);
-  // Instances are drawn in order, so the list's back-to-front order holds within the one call.
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.quads.size()));
+  // Triangles are drawn in order, so the list's back-to-front order holds within the one call.
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.quads.size() * 6), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   return 1;
 }

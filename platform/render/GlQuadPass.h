@@ -1,5 +1,6 @@
-// The widgets' quads and glyphs in GL: one instance buffer filled per frame and one instanced
-// call for all of them, blended in the list's order over the world; the font atlas lives here.
+// The widgets' quads and glyphs in GL: one vertex buffer filled per frame (four corners a quad)
+// and one call for all of them, blended in the list's order over the world; the font atlas lives
+// here. Not instanced: a software rasterizer takes each instance of a call as a draw of its own.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ class GlQuadPass {
  private:
   GLuint program_ = 0;
   GLint screenAt_ = -1, fontAt_ = -1;
-  GLuint vao_ = 0, corners_ = 0, instances_ = 0, fontTexture_ = 0;
+  GLuint vao_ = 0, vertices_ = 0, indices_ = 0, fontTexture_ = 0;
+  size_t indexedQuads_ = 0;     // quads the index buffer has room for
   std::vector<float> staging_;  // kept from frame to frame
 };
 
