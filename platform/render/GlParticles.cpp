@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-// Per particle: centre and size, colour (premultiplied), then shape (0 dot, 1 ring) and flat.
+// Per corner: the corner, then the particle's centre and size, colour (premultiplied), shape (0
+// dot, 1 ring) and flat.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
@@ -45,7 +46,8 @@ void main() {
   oColor = vColor * a;
 })";
 
-constexpr int kFloatsPerParticle = 10;
+constexpr int kFloatsPerCorner = 12;
+constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
 
 }  // namespace
 
@@ -60,23 +62,16 @@ std::unique_ptr<GlParticles> GlParticles::Create(std::string& error) {
   p->right_ = glGetUniformLocation(p->program_, "uRight");
   p->up_ = glGetUniformLocation(p->program_, "uUp");
 
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glGenVertexArrays(1, &p->vao_);
   glBindVertexArray(p->vao_);
-  glGenBuffers(1, &p->corners_);
-  glBindBuffer(GL_ARRAY_BUFFER, p->corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(0);
-  glGenBuffers(1, &p->instances_);
-  glBindBuffer(GL_ARRAY_BUFFER, p->instances_);
-  constexpr GLsizei kStride = kFloatsPerParticle * sizeof(float);
-  const int sizes[] = {4, 4, 2};
+  glGenBuffers(1, &p->vertices_);
+  glBindBuffer(GL_ARRAY_BUFFER, p->vertices_);
+  constexpr GLsizei kStride = kFloatsPerCorner * sizeof(float);
+  const int sizes[] = {2, 4, 4, 2};
   size_t at = 0;
-  for (GLuint i = 0; i < 3; ++i) {
-    glVertexAttribPointer(i + 1, sizes[i], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(at * sizeof(float)));
-    glVertexAttribDivisor(i + 1, 1);
-    glEnableVertexAttribArray(i + 1);
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(at * sizeof(float)));
+    glEnableVertexAttribArray(i);
     at += static_cast<size_t>(sizes[i]);
   }
   glBindVertexArray(0);
@@ -84,8 +79,7 @@ std::unique_ptr<GlParticles> GlParticles::Create(std::string& error) {
 }
 
 GlParticles::~GlParticles() {
-  glDeleteBuffers(1, &instances_);
-  glDeleteBuffers(1, &corners_);
+  glDeleteBuffers(1, &vertices_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
 }
@@ -96,17 +90,22 @@ int GlParticles::Draw(const DrawList& list) {
   for (const ParticleDraw& d : list.particles) {
     // Premultiplied: a glowing particle keeps its light but covers nothing (alpha 0).
     const float a = d.color.a;
-    packed_.insert(packed_.end(), {d.position.x, d.position.y, d.position.z, d.size, d.color.r * a, d.color.g * a,
-                                   d.color.b * a, d.glow ? 0.0f : a, d.ring ? 1.0f : 0.0f, d.flat ? 1.0f : 0.0f});
+    for (const auto& corner : kCorners) {
+      packed_.insert(packed_.end(),
+                     {corner[0], corner[1], d.position.x, d.position.y, d.position.z, d.size, d.color.r * a, d.color.g * a,
+                      d.color.b * a, d.glow ? 0.0f : a, d.ring ? 1.0f : 0.0f, d.flat ? 1.0f : 0.0f});
+    }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   const auto bytes = static_cast<GLsizeiptr>(packed_.size() * sizeof(float));
   if (list.particles.size() > uploaded_) {
     uploaded_ = list.particles.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_ * kFloatsPerParticle * sizeof(float)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_ * 4 * kFloatsPerCorner * sizeof(float)), nullptr,
                  GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, packed_.data());
+  indices_.Bind(list.particles.size());
 
   glUseProgram(program_);
   glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(list.view.viewProjection));
@@ -118,8 +117,7 @@ int GlParticles::Draw(const DrawList& list) {
   glPolygonOffset(-1.0f, -4.0f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vao_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles.size()));
+  GlQuadIndices::Draw(list.particles.size());
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -1,4 +1,4 @@
-// Draws a frame's particles in one instanced call: each particle is a square facing the camera
+// Draws a frame's particles in one call (four corners each): each particle is a square facing the camera
 // or lying flat, shaded as a soft dot or a ring, blended with premultiplied alpha so that glowing
 // and covering particles mix in the same batch. Depth-tested against the world without writing
 // depth, and pulled a little towards the camera so that flat ones never fight the ground. Its
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/GlQuadIndices.h"
 
 namespace platform {
 
@@ -27,9 +29,10 @@ class GlParticles {
 
  private:
   GlParticles() = default;
-  unsigned program_ = 0, vao_ = 0, corners_ = 0, instances_ = 0;
+  unsigned program_ = 0, vao_ = 0, vertices_ = 0;
+  GlQuadIndices indices_;
   int viewProj_ = -1, right_ = -1, up_ = -1;
-  size_t uploaded_ = 0;        // particles the instance buffer has room for
+  size_t uploaded_ = 0;        // particles the vertex buffer has room for
   std::vector<float> packed_;  // kept from frame to frame
 };
 

@@ -26,10 +26,8 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   const GLint sizes[] = {2, 4, 4, 4, 1};
   size_t offset = 0;
   for (GLuint a = 0; a <= 4; ++a) {
@@ -52,7 +50,6 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
 
 GlQuadPass::~GlQuadPass() {
   glDeleteBuffers(1, &vertices_);
-  glDeleteBuffers(1, &indices_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
   glDeleteProgram(program_);
@@ -75,17 +72,7 @@ int GlQuadPass::Draw(const DrawList& list) {
   const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
-  // Two triangles a quad, the same for every frame: grown when a frame has more quads than before.
-  if (list.quads.size() > indexedQuads_) {
-    indexedQuads_ = std::max<size_t>(list.quads.size(), 2 * indexedQuads_);
-    std::vector<GLuint> indices;
-    indices.reserve(indexedQuads_ * 6);
-    for (GLuint base = 0; base < indexedQuads_ * 4; base += 4) {
-      indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
-  }
+  indices_.Bind(list.quads.size());
 
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -96,7 +83,7 @@ int GlQuadPass::Draw(const DrawList& list) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   // Triangles are drawn in order, so the list's back-to-front order holds within the one call.
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+  GlQuadIndices::Draw(list.quads.size());
   glBindVertexArray(0);
   return 1;
 }

@@ -1,12 +1,13 @@
 // The widgets' quads and glyphs in GL: one vertex buffer filled per frame (four corners a quad)
 // and one call for all of them, blended in the list's order over the world; the font atlas lives
-// here. Not instanced: a software rasterizer takes each instance of a call as a draw of its own.
+// here.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/render/Gl.h"
+#include "platform/render/GlQuadIndices.h"
 
 namespace platform {
 
@@ -24,8 +25,8 @@ class GlQuadPass {
  private:
   GLuint program_ = 0;
   GLint screenAt_ = -1, fontAt_ = -1;
-  GLuint vao_ = 0, vertices_ = 0, indices_ = 0, fontTexture_ = 0;
-  size_t indexedQuads_ = 0;     // quads the index buffer has room for
+  GLuint vao_ = 0, vertices_ = 0, fontTexture_ = 0;
+  GlQuadIndices indices_;
   std::vector<float> staging_;  // kept from frame to frame
 };
 
