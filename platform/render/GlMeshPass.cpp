@@ -10,19 +10,11 @@
 namespace platform {
 namespace {
 
-// Per instance: the model matrix's four columns, the colour, the emission.
-constexpr int kInstanceFloats = 16 + 4 + 3;
-constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
-
-void PointInstancesAt(size_t first) {
-  const size_t base = first * kInstanceStride;
-  for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-  }
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
-  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
-}
+// Per lit corner: where it is in the world, the colour, the emission.
+constexpr int kLitSizes[] = {3, 4, 3};
+constexpr int kLitFloats = 3 + 4 + 3;
+// Per cast corner: where it is in the world.
+constexpr int kCastSizes[] = {3};
 
 // Depth-tested, opaque, the faces turned away left out. Every mesh is closed or faces up, wound
 // outwards; the world's left-handed frame turns that clockwise on the screen. The faces turned
@@ -36,6 +28,23 @@ void DrawSolids() {
   glDisable(GL_BLEND);
 }
 
+const PrimitiveMesh& MeshOf(const std::string& kind, bool coarse) {
+  return GetDrawnMesh(kind, coarse ? kCoarseSegments : kFullSegments);
+}
+
+// The mesh's triangles into the world by `model`, each corner followed by `extra` (its material).
+void Append(const PrimitiveMesh& m, const glm::mat4& model, const float* extra, int extraFloats, std::vector<float>& out,
+            std::vector<GLuint>& order) {
+  const int floats = 3 + extraFloats;
+  const auto base = static_cast<GLuint>(out.size() / static_cast<size_t>(floats));
+  for (const Vec3& v : m.vertices) {
+    const Vec3 w = Vec3(model * Vec4(v, 1.0f));
+    out.insert(out.end(), {w.x, w.y, w.z});
+    out.insert(out.end(), extra, extra + extraFloats);
+  }
+  for (int i : m.indices) order.push_back(base + static_cast<GLuint>(i));
+}
+
 }  // namespace
 
 bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
@@ -47,89 +56,99 @@ bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
   return true;
 }
 
+void GlMeshPass::Geometry::Create(const int* sizes, int attributes) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vertices);
+  glGenBuffers(1, &indices);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  int floats = 0;
+  for (int a = 0; a < attributes; ++a) floats += sizes[a];
+  size_t offset = 0;
+  for (int a = 0; a < attributes; ++a) {
+    const auto location = static_cast<GLuint>(a);
+    glVertexAttribPointer(location, sizes[a], GL_FLOAT, GL_FALSE, static_cast<GLsizei>(floats * sizeof(float)),
+                          reinterpret_cast<void*>(offset));
+    glEnableVertexAttribArray(location);
+    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+}
+
+void GlMeshPass::Geometry::Destroy() {
+  glDeleteBuffers(1, &vertices);
+  glDeleteBuffers(1, &indices);
+  glDeleteVertexArrays(1, &vao);
+}
+
+void GlMeshPass::Geometry::Upload() {
+  glBindVertexArray(vao);
+  // Fresh stores each frame, so that GL need not wait for last frame's draws to finish with them.
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  const auto vertexBytes = static_cast<GLsizeiptr>(staging.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, staging.data());
+  const auto indexBytes = static_cast<GLsizeiptr>(order.size() * sizeof(GLuint));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, order.data());
+  glBindVertexArray(0);
+}
+
+void GlMeshPass::Geometry::DrawRange(size_t first, size_t count) const {
+  if (count == 0) return;
+  glBindVertexArray(vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(GLuint)));
+}
+
 bool GlMeshPass::Create(std::string& error) {
   if (!plain_.Create("", error) || !shadowed_.Create("#define SHADOWS 1\n", error)) return false;
   shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadow_) return false;
   shadowLightViewProj_ = glGetUniformLocation(shadow_, "uLightViewProj");
-  glGenBuffers(1, &instances_);
+  lit_.Create(kLitSizes, 3);
+  cast_.Create(kCastSizes, 1);
   return shadowMap_.Create(error);
 }
 
 GlMeshPass::~GlMeshPass() {
-  for (auto& [name, k] : kinds_) {
-    glDeleteBuffers(1, &k.vertices);
-    glDeleteBuffers(1, &k.indices);
-    glDeleteVertexArrays(1, &k.vao);
-  }
-  glDeleteBuffers(1, &instances_);
+  lit_.Destroy();
+  cast_.Destroy();
   glDeleteProgram(plain_.program);
   glDeleteProgram(shadowed_.program);
   glDeleteProgram(shadow_);
 }
 
-const GlMeshPass::Kind& GlMeshPass::KindOf(const std::string& mesh, int segments) {
-  auto it = kinds_.find(std::make_pair(mesh, segments));
-  if (it != kinds_.end()) return it->second;
-  // Shared corners are fine: the shader takes each triangle's normal from the triangle.
-  const PrimitiveMesh& m = GetDrawnMesh(mesh, segments);
-  std::vector<unsigned short> indices(m.indices.begin(), m.indices.end());
-  Kind k;
-  glGenVertexArrays(1, &k.vao);
-  glGenBuffers(1, &k.vertices);
-  glGenBuffers(1, &k.indices);
-  glBindVertexArray(k.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vec3)), m.vertices.data(), GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-  glEnableVertexAttribArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (GLuint a = 1; a <= 6; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
+void GlMeshPass::FillLit(const DrawList& list) {
+  lit_.staging.clear();
+  lit_.order.clear();
+  solidIndices_ = 0;
+  // The batches hold every mesh in the list's order: the solids, then the decals.
+  for (const MeshBatch& b : list.batches) {
+    const PrimitiveMesh& m = MeshOf(b.mesh, b.coarse);
+    for (size_t i = b.first; i < b.first + b.count; ++i) {
+      const MeshDraw& d = list.meshes[i];
+      const float material[kLitFloats - 3] = {d.color.r,    d.color.g,    d.color.b,   d.color.a,
+                                              d.emission.r, d.emission.g, d.emission.b};
+      Append(m, d.model, material, kLitFloats - 3, lit_.staging, lit_.order);
+    }
+    if (!b.decal) solidIndices_ = lit_.order.size();
   }
-  PointInstancesAt(0);
-  glBindVertexArray(0);
-  k.indexCount = static_cast<GLsizei>(indices.size());
-  return kinds_.emplace(std::make_pair(mesh, segments), k).first->second;
+  lit_.Upload();
 }
 
-void GlMeshPass::Upload(const DrawList& list) {
-  staging_.resize(list.meshes.size() * kInstanceFloats);
-  float* out = staging_.data();
-  for (const MeshDraw& d : list.meshes) {
-    const float* m = glm::value_ptr(d.model);
-    out = std::copy(m, m + 16, out);
-    *out++ = d.color.r;
-    *out++ = d.color.g;
-    *out++ = d.color.b;
-    *out++ = d.color.a;
-    *out++ = d.emission.r;
-    *out++ = d.emission.g;
-    *out++ = d.emission.b;
+void GlMeshPass::FillShadow(const DrawList& list) {
+  cast_.staging.clear();
+  cast_.order.clear();
+  for (const MeshBatch& b : list.shadowBatches) {
+    const PrimitiveMesh& m = MeshOf(b.mesh, b.coarse);
+    for (size_t i = b.first; i < b.first + b.count; ++i) Append(m, list.meshes[i].model, nullptr, 0, cast_.staging, cast_.order);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  // A fresh store each frame, so that GL need not wait for last frame's draws to finish with it.
-  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
-}
-
-int GlMeshPass::DrawBatch(const MeshBatch& batch, int segments) {
-  const Kind& k = KindOf(batch.mesh, segments);
-  glBindVertexArray(k.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  PointInstancesAt(batch.first);
-  glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
-  triangles_ += static_cast<long>(k.indexCount / 3) * static_cast<long>(batch.count);
-  return 1;
+  cast_.Upload();
 }
 
 int GlMeshPass::CastShadows(const DrawList& list) {
-  int calls = 0;
+  FillShadow(list);
   DrawSolids();
   shadowMap_.BeginCasting();
   glUseProgram(shadow_);
@@ -137,22 +156,23 @@ int GlMeshPass::CastShadows(const DrawList& list) {
   // Pushed back a little along the slope, against surfaces shadowing themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const MeshBatch& b : list.shadowBatches) calls += DrawBatch(b, b.coarse ? kCoarseSegments : kFullSegments);
+  cast_.DrawRange(0, cast_.order.size());
+  glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
-  return calls;
+  triangles_ += static_cast<long>(cast_.order.size() / 3);
+  return cast_.order.empty() ? 0 : 1;
 }
 
 int GlMeshPass::Prepare(const DrawList& list) {
   triangles_ = 0;
-  Upload(list);
+  FillLit(list);
   return list.view.shadows ? CastShadows(list) : 0;
 }
 
 int GlMeshPass::Draw(const DrawList& list) {
   const WorldView& v = list.view;
   DrawSolids();
-  int calls = 0;
   const Lit& lit = v.shadows ? shadowed_ : plain_;
   const LitUniforms& at = lit.at;
   glUseProgram(lit.program);
@@ -170,19 +190,16 @@ int GlMeshPass::Draw(const DrawList& list) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
   glActiveTexture(GL_TEXTURE0);
-  bool decals = false;
-  for (const MeshBatch& b : list.batches) {
-    if (b.decal && !decals) {
-      // Decals write no depth: among themselves the later one shows, and none hides a solid.
-      decals = true;
-      glDepthMask(GL_FALSE);
-    }
-    calls += DrawBatch(b, b.coarse ? kCoarseSegments : kFullSegments);
-  }
+  const size_t decalIndices = lit_.order.size() - solidIndices_;
+  lit_.DrawRange(0, solidIndices_);
+  // Decals write no depth: among themselves the later one shows, and none hides a solid.
+  glDepthMask(GL_FALSE);
+  lit_.DrawRange(solidIndices_, decalIndices);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
-  return calls;
+  triangles_ += static_cast<long>(lit_.order.size() / 3);
+  return (solidIndices_ > 0 ? 1 : 0) + (decalIndices > 0 ? 1 : 0);
 }
 
 }  // namespace platform

@@ -1,11 +1,10 @@
-// The world's meshes in GL: one vertex array per primitive kind, one instance buffer filled per
-// frame with every drawn mesh's matrix and material, and one instanced call per batch of the
-// draw list, for the sun's shadow map and for the lit picture.
+// The world's meshes in GL: every drawn mesh's triangles put into the world on the CPU and
+// filled into one vertex buffer per frame with its material, drawn with one call for the solids
+// and one for the decals; the shadow map's casters likewise, positions only, in one call. Not
+// instanced: a software rasterizer takes each instance of a call as a draw of its own.
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/render/Gl.h"
@@ -14,14 +13,13 @@
 namespace platform {
 
 struct DrawList;
-struct MeshBatch;
 
 class GlMeshPass {
  public:
   bool Create(std::string& error);
   ~GlMeshPass();
 
-  // Uploads the list's instances and draws the sun's shadow map when the view asks for shadows;
+  // Fills the frame's vertices and draws the sun's shadow map when the view asks for shadows;
   // before the frame's own framebuffer is bound and cleared. Returns the draw calls made.
   int Prepare(const DrawList& list);
   // The solids and the decals into the bound framebuffer, after Prepare. Returns the draw calls.
@@ -30,10 +28,6 @@ class GlMeshPass {
   long triangles() const { return triangles_; }
 
  private:
-  struct Kind {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei indexCount = 0;
-  };
   struct LitUniforms {
     GLint viewProj, lightViewProj, cameraPos, toSun, sunColor, ambient, fog, fogColor, fogStart, fogEnd, shadowMap;
   };
@@ -43,18 +37,27 @@ class GlMeshPass {
     LitUniforms at{};
     bool Create(const char* defines, std::string& error);
   };
+  // One vertex array over a vertex and an index buffer refilled each frame.
+  struct Geometry {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    std::vector<float> staging;  // kept from frame to frame
+    std::vector<GLuint> order;   // likewise
+    void Create(const int* sizes, int attributes);
+    void Destroy();
+    void Upload();
+    // Draws indices [first, first + count).
+    void DrawRange(size_t first, size_t count) const;
+  };
 
-  const Kind& KindOf(const std::string& mesh, int segments);
-  void Upload(const DrawList& list);
-  int DrawBatch(const MeshBatch& batch, int segments);
+  void FillLit(const DrawList& list);
+  void FillShadow(const DrawList& list);
   int CastShadows(const DrawList& list);
 
   Lit plain_, shadowed_;
   GLuint shadow_ = 0;
   GLint shadowLightViewProj_ = -1;
-  GLuint instances_ = 0;
-  std::vector<float> staging_;                         // kept from frame to frame
-  std::map<std::pair<std::string, int>, Kind> kinds_;  // by kind and segments around
+  Geometry lit_, cast_;
+  size_t solidIndices_ = 0;  // the solids' share of lit_'s indices; the decals' follow
   GlShadowMap shadowMap_;
   long triangles_ = 0;
 };

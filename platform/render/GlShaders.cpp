@@ -2,28 +2,20 @@
 
 namespace platform::shaders {
 
-// The mesh programs' shared inputs: the unit mesh's corner, the instance's model matrix and material.
-#define MESH_INSTANCE_INPUTS                \
-  "\n"                                      \
-  "layout(location = 0) in vec3 aPos;\n"    \
-  "layout(location = 1) in vec4 aModel0;\n" \
-  "layout(location = 2) in vec4 aModel1;\n" \
-  "layout(location = 3) in vec4 aModel2;\n" \
-  "layout(location = 4) in vec4 aModel3;\n" \
-  "layout(location = 5) in vec4 aColor;\n"  \
-  "layout(location = 6) in vec3 aEmission;"
-
-const char* const kMeshVertex = MESH_INSTANCE_INPUTS R"(
+// The mesh programs' corners come already placed in the world, with their material.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aWorld;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
-  vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
-  vWorld = w.xyz;
+  vWorld = aWorld;
   vColor = aColor;
   vEmission = aEmission;
-  gl_Position = uViewProj * w;
+  gl_Position = uViewProj * vec4(aWorld, 1.0);
 })";
 
 const char* const kMeshFragment = R"(
@@ -65,10 +57,11 @@ void main() {
   oColor = vec4(c, vColor.a);
 })";
 
-const char* const kShadowVertex = MESH_INSTANCE_INPUTS R"(
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aWorld;
 uniform mat4 uLightViewProj;
 void main() {
-  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+  gl_Position = uLightViewProj * vec4(aWorld, 1.0);
 })";
 
 const char* const kShadowFragment = R"(
