@@ -8,11 +8,14 @@ layout(location = 0) in vec3 aWorld;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec3 aEmission;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vWorld;
+out vec4 vLight;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
   vWorld = aWorld;
+  vLight = uLightViewProj * vec4(aWorld, 1.0);
   vColor = aColor;
   vEmission = aEmission;
   gl_Position = uViewProj * vec4(aWorld, 1.0);
@@ -20,9 +23,9 @@ void main() {
 
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
+in vec4 vLight;
 flat in vec4 vColor;
 flat in vec3 vEmission;
-uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -34,8 +37,8 @@ uniform float uFogEnd;
 uniform sampler2DShadow uShadowMap;
 out vec4 oColor;
 float Lit(float facing) {
-  vec4 light = uLightViewProj * vec4(vWorld, 1.0);
-  vec3 p = light.xyz / light.w * 0.5 + 0.5;
+  // The sun's view is orthographic: w stays 1, and the position interpolates exactly.
+  vec3 p = vLight.xyz * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Surfaces turned away from the sun need more slack against their own shadow.
   float bias = 0.0008 + 0.0025 * (1.0 - facing);
