@@ -147,8 +147,9 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   const float shadowDistance = std::max(1.0f, settings.shadowDistance);
   view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, shadowDistance);
   // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
-  // mesh strays from the full one by less than half a texel, it casts the same shadow.
-  const float coarseShadowUpTo = 0.5f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
+  // mesh strays from the full one by less than two texels, within the shadow's soft edge, it
+  // casts the same shadow to the eye.
+  const float coarseShadowUpTo = 2.0f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
   // On the screen, where it strays by at most a pixel: up to this many pixels from its axis. A
   // mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of it.
   const float coarseUpToPixels = 1.0f / (1.0f - std::cos(kPi / kCoarseSegments));

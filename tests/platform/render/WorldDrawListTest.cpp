@@ -165,9 +165,9 @@ constexpr const char* kCasters = R"({
   "renderSettings": {"shadows": true, "shadowDistance": 20},
   "objects": [
     {"name": "Cam", "position": [0, 10, -15], "rotation": [35, 0, 0], "components": [{"class": "Camera"}]},
-    {"name": "Big", "position": [2, 2, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [4, 4, 4]}]},
+    {"name": "Big", "position": [2, 2, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [12, 12, 12]}]},
     {"name": "Crate", "position": [1, 0.5, -2], "components": [{"class": "MeshRenderer", "mesh": "box"}]},
-    {"name": "Small", "position": [-2, 0.5, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [0.8, 0.8, 0.8]}]},
+    {"name": "Small", "position": [-2, 0.5, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [3, 3, 3]}]},
     {"name": "Far", "position": [0, 1.5, 60], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [3, 3, 3]}]},
     {"name": "Pebble", "position": [0, 0.2, 2], "components": [{"class": "MeshRenderer", "mesh": "sphere", "size": [0.3, 0.3, 0.3]}]}
   ]
