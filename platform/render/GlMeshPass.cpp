@@ -166,8 +166,12 @@ int GlMeshPass::CastShadows(const DrawList& list) {
 
 int GlMeshPass::Prepare(const DrawList& list) {
   triangles_ = 0;
+  const int calls = list.view.shadows ? CastShadows(list) : 0;
+  // A software rasterizer starts on the shadow map at the flush, while the picture's corners are
+  // being placed.
+  if (calls > 0) glFlush();
   FillLit(list);
-  return list.view.shadows ? CastShadows(list) : 0;
+  return calls;
 }
 
 int GlMeshPass::Draw(const DrawList& list) {

@@ -17,6 +17,7 @@ struct GlRenderer::Impl {
   std::unique_ptr<GlParticles> particles;
   GlQuadPass quads;
   GlRenderer::Stats stats;
+  bool prepared = false;  // Prepare ran for the list to be drawn next
 };
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -38,11 +39,17 @@ const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 
 void GlRenderer::Finish() const { glFinish(); }
 
-void GlRenderer::Draw(const DrawList& list) {
+void GlRenderer::Prepare(const DrawList& list) {
   impl_->stats = Stats{};
   // The shadow map before the frame's own picture is begun: a software rasterizer starts a new
   // picture at each change of framebuffer, and would otherwise be handed the clear on its own.
   if (list.view.present) impl_->stats.drawCalls += impl_->meshes.Prepare(list);
+  impl_->prepared = true;
+}
+
+void GlRenderer::Draw(const DrawList& list) {
+  if (!impl_->prepared) Prepare(list);
+  impl_->prepared = false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);

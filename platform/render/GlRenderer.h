@@ -28,6 +28,11 @@ class GlRenderer {
     long meshTriangles = 0;  // the world's meshes, the shadow map's and the picture's
   };
 
+  // The frame's early work, the sun's shadow map, from a list whose world part is built (its
+  // particles and widgets may be added after): a software rasterizer draws it while the rest of
+  // the list is made.
+  void Prepare(const DrawList& list);
+  // Draws the list, after Prepare unless that was called for it already.
   void Draw(const DrawList& list);
   const Stats& stats() const;
   // Waits until GL has finished every call made so far (benchmarks time the GPU's share with it).

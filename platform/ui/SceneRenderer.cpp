@@ -14,7 +14,11 @@ void BuildSceneDrawList(const Scene& scene, const Font& font, int width, int hei
 }
 
 void SceneRenderer::Draw(const Scene& scene, int width, int height) {
-  BuildSceneDrawList(scene, backend_.font(), width, height, list_);
+  // The shadow map is under way while the particles and widgets are listed.
+  BuildWorldDrawList(scene, width, height, list_);
+  backend_.Prepare(list_);
+  AddParticleDraws(scene, list_);
+  AddWidgetDraws(scene, backend_.font(), list_);
   backend_.Draw(list_);
 }
 
