@@ -38,7 +38,7 @@ struct MeshDraw {
   const SceneObject* source = nullptr;
 };
 
-// A run of DrawList::meshes of one kind, drawn with one instanced call.
+// A run of DrawList::meshes of one kind and detail.
 struct MeshBatch {
   std::string mesh;
   size_t first = 0;

@@ -1,9 +1,9 @@
 // Draws a frame's draw list with OpenGL ES 3.0 (the same calls run on OpenGL 3.3 core): the sky's
 // colour, the sun's shadow map, the primitive meshes flat-shaded and lit by the sun and the
-// ambient light with fog, one instanced call per batch, then the widgets' quads and glyphs
-// blended on top in the list's order in one call. Its programs are linked, their uniforms found,
-// the shadow map made and the font atlas uploaded once, at creation; a frame only fills two
-// instance buffers, sets values and draws. Needs a current GL context.
+// ambient light with fog (one call for the solids, one for the decals), the particles, then the
+// widgets' quads and glyphs blended on top in the list's order in one call. Its programs are
+// linked, their uniforms found, the shadow map made and the font atlas uploaded once, at
+// creation; a frame only fills vertex buffers, sets values and draws. Needs a current GL context.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 namespace platform::shaders {
 
-// Instanced primitive meshes. Vertex inputs: 0 position; per instance 1-4 the model matrix's
-// columns, 5 colour, 6 emission.
+// Primitive meshes already placed in the world. Vertex inputs: 0 position in the world, 1 colour,
+// 2 emission.
 extern const char* const kMeshVertex;
 // Flat-shaded by the triangle's own normal: ambient plus the sun, emission, fog; with SHADOWS
 // defined, the sun's light is taken from the shadow map.
@@ -13,8 +13,8 @@ extern const char* const kMeshFragment;
 // The same meshes seen from the sun, depth only, for the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// Instanced widget quads over a unit square (input 0); per instance 1 rectangle, 2 colour,
-// 3 glyph corners, 4 shape.
+// Widget quads, four corners each: 0 the corner of the unit square, then the quad's 1 rectangle,
+// 2 colour, 3 glyph corners, 4 shape.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 
