@@ -5,16 +5,15 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlVertexLayout.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace platform {
 namespace {
 
-// Per lit corner: where it is in the world, the colour, the emission.
-constexpr int kLitSizes[] = {3, 4, 3};
+// Per lit corner: where it is in the world, the colour, the emission; per cast corner only where
+// it is.
 constexpr int kLitFloats = 3 + 4 + 3;
-// Per cast corner: where it is in the world.
-constexpr int kCastSizes[] = {3};
 
 // Depth-tested, opaque, the faces turned away left out. Every mesh is closed or faces up, wound
 // outwards; the world's left-handed frame turns that clockwise on the screen. The faces turned
@@ -56,23 +55,14 @@ bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
   return true;
 }
 
-void GlMeshPass::Geometry::Create(const int* sizes, int attributes) {
+void GlMeshPass::Geometry::Create(std::initializer_list<int> sizes) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vertices);
   glGenBuffers(1, &indices);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vertices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-  int floats = 0;
-  for (int a = 0; a < attributes; ++a) floats += sizes[a];
-  size_t offset = 0;
-  for (int a = 0; a < attributes; ++a) {
-    const auto location = static_cast<GLuint>(a);
-    glVertexAttribPointer(location, sizes[a], GL_FLOAT, GL_FALSE, static_cast<GLsizei>(floats * sizeof(float)),
-                          reinterpret_cast<void*>(offset));
-    glEnableVertexAttribArray(location);
-    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
-  }
+  PointFloatInputs(sizes);
   glBindVertexArray(0);
 }
 
@@ -106,8 +96,8 @@ bool GlMeshPass::Create(std::string& error) {
   shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadow_) return false;
   shadowLightViewProj_ = glGetUniformLocation(shadow_, "uLightViewProj");
-  lit_.Create(kLitSizes, 3);
-  cast_.Create(kCastSizes, 1);
+  lit_.Create({3, 4, 3});
+  cast_.Create({3});
   return shadowMap_.Create(error);
 }
 

@@ -4,6 +4,7 @@
 // instanced: a software rasterizer takes each instance of a call as a draw of its own.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,9 @@ class GlMeshPass {
   // One vertex array over a vertex and an index buffer refilled each frame.
   struct Geometry {
     GLuint vao = 0, vertices = 0, indices = 0;
-    std::vector<float> staging;  // kept from frame to frame
-    std::vector<GLuint> order;   // likewise
-    void Create(const int* sizes, int attributes);
+    std::vector<float> staging;                     // kept from frame to frame
+    std::vector<GLuint> order;                      // likewise
+    void Create(std::initializer_list<int> sizes);  // floats per corner of each input
     void Destroy();
     void Upload();
     // Draws indices [first, first + count).

@@ -5,6 +5,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlVertexLayout.h"
 
 namespace platform {
 namespace {
@@ -66,14 +67,7 @@ std::unique_ptr<GlParticles> GlParticles::Create(std::string& error) {
   glBindVertexArray(p->vao_);
   glGenBuffers(1, &p->vertices_);
   glBindBuffer(GL_ARRAY_BUFFER, p->vertices_);
-  constexpr GLsizei kStride = kFloatsPerCorner * sizeof(float);
-  const int sizes[] = {2, 4, 4, 2};
-  size_t at = 0;
-  for (GLuint i = 0; i < 4; ++i) {
-    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(at * sizeof(float)));
-    glEnableVertexAttribArray(i);
-    at += static_cast<size_t>(sizes[i]);
-  }
+  PointFloatInputs({2, 4, 4, 2});
   glBindVertexArray(0);
   return p;
 }

@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlVertexLayout.h"
 
 namespace platform {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 // Per corner: the corner (0 or 1 each way), then the quad's rectangle (x, y, w, h), colour, glyph
 // corners and shape.
 constexpr int kVertexFloats = 2 + 4 + 4 + 4 + 1;
-constexpr GLsizei kVertexStride = kVertexFloats * sizeof(float);
 constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 }  // namespace
@@ -28,13 +28,7 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
   glGenBuffers(1, &vertices_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  const GLint sizes[] = {2, 4, 4, 4, 1};
-  size_t offset = 0;
-  for (GLuint a = 0; a <= 4; ++a) {
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(offset));
-    glEnableVertexAttribArray(a);
-    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
-  }
+  PointFloatInputs({2, 4, 4, 4, 1});
   glBindVertexArray(0);
 
   glGenTextures(1, &fontTexture_);
