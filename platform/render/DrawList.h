@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/PrimitiveMesh.h"
 
 namespace platform {
 
@@ -29,12 +30,14 @@ struct MeshDraw {
   glm::mat4 model{1.0f};  // unit mesh to world (a decal's already lifted off what it lies on)
   Color color{1.0f};
   Color emission{0.0f};
-  bool decal = false;         // lies flat on a surface: drawn after the solids, casting no shadow
-  int decalOrder = 0;         // among decals, higher ones are drawn over lower ones
-  bool castsShadow = true;    // drawn into the sun's shadow map (never for decals, nor outside the map)
-  bool coarse = false;        // only a few pixels across on the screen: drawn with the coarse mesh
-  bool coarseShadow = false;  // only a few texels across in the shadow map, or drawn coarse: cast coarsely
-  uint32_t sequence = 0;      // place among the scene's drawn renderers; breaks ties in the order
+  bool decal = false;       // lies flat on a surface: drawn after the solids, casting no shadow
+  int decalOrder = 0;       // among decals, higher ones are drawn over lower ones
+  bool castsShadow = true;  // drawn into the sun's shadow map (never for decals, nor outside the map)
+  // A round mesh's detail (segments around it): fewer where it is only a few pixels across on the
+  // screen, and in the shadow map where it is only a few texels across there.
+  int segments = kFullSegments;
+  int shadowSegments = kFullSegments;
+  uint32_t sequence = 0;  // place among the scene's drawn renderers; breaks ties in the order
   const SceneObject* source = nullptr;
 };
 
@@ -45,7 +48,7 @@ struct MeshBatch {
   size_t count = 0;
   bool decal = false;
   bool castsShadow = true;
-  bool coarse = false;  // drawn with the coarse mesh
+  int segments = kFullSegments;  // the round meshes' detail in this pass
 };
 
 struct QuadDraw {
@@ -104,8 +107,7 @@ struct DrawList {
   // from the lowest order up.
   std::vector<MeshDraw> meshes;
   std::vector<MeshBatch> batches;  // meshes in runs of one kind, casting or not, in draw order
-  // The casters in runs of one kind and one detail, for the shadow map: within each kind's
-  // casters, the coarse ones come first.
+  // The casters in runs of one kind and one detail, for the shadow map.
   std::vector<MeshBatch> shadowBatches;
   std::vector<ParticleDraw> particles;                                 // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it

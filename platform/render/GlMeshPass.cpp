@@ -27,10 +27,6 @@ void DrawSolids() {
   glDisable(GL_BLEND);
 }
 
-const PrimitiveMesh& MeshOf(const std::string& kind, bool coarse) {
-  return GetDrawnMesh(kind, coarse ? kCoarseSegments : kFullSegments);
-}
-
 // The mesh's triangles into the world by `model`, each corner followed by `extra` (its material).
 void Append(const PrimitiveMesh& m, const glm::mat4& model, const float* extra, int extraFloats, std::vector<float>& out,
             std::vector<GLuint>& order) {
@@ -115,7 +111,7 @@ void GlMeshPass::FillLit(const DrawList& list) {
   solidIndices_ = 0;
   // The batches hold every mesh in the list's order: the solids, then the decals.
   for (const MeshBatch& b : list.batches) {
-    const PrimitiveMesh& m = MeshOf(b.mesh, b.coarse);
+    const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
     for (size_t i = b.first; i < b.first + b.count; ++i) {
       const MeshDraw& d = list.meshes[i];
       const float material[kLitFloats - 3] = {d.color.r,    d.color.g,    d.color.b,   d.color.a,
@@ -131,7 +127,7 @@ void GlMeshPass::FillShadow(const DrawList& list) {
   cast_.staging.clear();
   cast_.order.clear();
   for (const MeshBatch& b : list.shadowBatches) {
-    const PrimitiveMesh& m = MeshOf(b.mesh, b.coarse);
+    const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
     for (size_t i = b.first; i < b.first + b.count; ++i) Append(m, list.meshes[i].model, nullptr, 0, cast_.staging, cast_.order);
   }
   cast_.Upload();

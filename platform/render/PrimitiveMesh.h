@@ -20,10 +20,12 @@ const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind);
 // Whether the kind is round, its detail set by the segments around it (the box is not).
 bool HasSegments(const std::string& kind);
 
-// Segments around a round mesh: the full shape, and the coarse one that stands in for it where
-// it is only a few texels across (in the sun's shadow map). Every coarse corner is a corner of the
-// full mesh, so the coarse shape lies inside the full one.
+// Segments around a round mesh: the full shape, a middle one for meshes a few dozen pixels across,
+// and the coarse one that stands in for it where it is only a few pixels across (or a few texels in
+// the sun's shadow map). Every coarse corner is a corner of the full mesh, so the coarse shape lies
+// inside the full one.
 constexpr int kFullSegments = 16;
+constexpr int kMidSegments = 12;
 constexpr int kCoarseSegments = 8;
 
 // The mesh as the renderer draws it: GetPrimitiveMesh's shape with `segments` around (and half

@@ -67,10 +67,10 @@ bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
     return a.castsShadow;
   } else if (a.mesh != b.mesh) {
     return a.mesh < b.mesh;
-  } else if (a.coarse != b.coarse) {
-    return a.coarse;
-  } else if (a.castsShadow && a.coarseShadow != b.coarseShadow) {
-    return a.coarseShadow;
+  } else if (a.segments != b.segments) {
+    return a.segments < b.segments;
+  } else if (a.castsShadow && a.shadowSegments != b.shadowSegments) {
+    return a.shadowSegments < b.shadowSegments;
   }
   return a.sequence < b.sequence;
 }
@@ -83,15 +83,15 @@ float LargestHalfExtent(const glm::mat4& model) {
 }
 
 // Runs of consecutive meshes among the first `count` alike in kind, in being decals and casters,
-// and in `coarse` (drawn with the coarse mesh or not).
-template <typename Coarse>
-void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Coarse coarse, std::vector<MeshBatch>& runs) {
+// and in `segments` (the detail they are drawn with in the pass).
+template <typename Segments>
+void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Segments segments, std::vector<MeshBatch>& runs) {
   for (size_t i = 0; i < count; ++i) {
     const MeshDraw& d = meshes[i];
-    const bool c = coarse(d);
+    const int detail = segments(d);
     if (!runs.empty()) {
       MeshBatch& last = runs.back();
-      if (last.mesh == d.mesh && last.decal == d.decal && last.castsShadow == d.castsShadow && last.coarse == c) {
+      if (last.mesh == d.mesh && last.decal == d.decal && last.castsShadow == d.castsShadow && last.segments == detail) {
         ++last.count;
         continue;
       }
@@ -102,20 +102,19 @@ void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Coarse coarse, s
     b.count = 1;
     b.decal = d.decal;
     b.castsShadow = d.castsShadow;
-    b.coarse = c;
+    b.segments = detail;
   }
 }
 
 void GroupIntoBatches(DrawList& list) {
   std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
   AddRuns(
-      list.meshes, list.meshes.size(), [](const MeshDraw& d) { return d.coarse; }, list.batches);
-  // The casters come first. Within a kind, those drawn coarsely (and so cast coarsely) lead, then
-  // those only cast coarsely: both passes' runs stay unbroken.
+      list.meshes, list.meshes.size(), [](const MeshDraw& d) { return d.segments; }, list.batches);
+  // The casters come first; within a kind by the detail drawn, then the detail cast.
   size_t casters = 0;
   while (casters < list.meshes.size() && list.meshes[casters].castsShadow) ++casters;
   AddRuns(
-      list.meshes, casters, [](const MeshDraw& d) { return d.coarseShadow; }, list.shadowBatches);
+      list.meshes, casters, [](const MeshDraw& d) { return d.shadowSegments; }, list.shadowBatches);
 }
 
 }  // namespace
@@ -150,9 +149,12 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   // mesh strays from the full one by less than two texels, within the shadow's soft edge, it
   // casts the same shadow to the eye.
   const float coarseShadowUpTo = 2.0f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
-  // On the screen, where it strays by at most a pixel: up to this many pixels from its axis. A
-  // mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of it.
+  // On the screen, each detail where it strays by at most a pixel: up to this many pixels from its
+  // axis. A mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of it;
+  // the coarse corners stick out of the middle mesh by under half the coarse mesh's error, under a
+  // texel where it casts coarsely.
   const float coarseUpToPixels = 1.0f / (1.0f - std::cos(kPi / kCoarseSegments));
+  const float midUpToPixels = 1.0f / (1.0f - std::cos(kPi / kMidSegments));
   // A metre at one metre's depth in pixels; the depth of a point is its clip w (1 when orthographic).
   const float pixelsPerMetre = 0.5f * static_cast<float>(height) * camera->ProjectionMatrix()[1][1];
   const Vec4 depthRow(view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3], view.viewProjection[3][3]);
@@ -190,8 +192,12 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     if (HasSegments(d.mesh)) {
       const float halfExtent = LargestHalfExtent(model);
       const float depth = glm::dot(depthRow, model[3]);
-      d.coarse = !d.decal && depth > 0.0f && halfExtent * pixelsPerMetre <= coarseUpToPixels * depth;
-      d.coarseShadow = d.castsShadow && (d.coarse || halfExtent <= coarseShadowUpTo);
+      const float pixels = halfExtent * pixelsPerMetre;
+      if (!d.decal && depth > 0.0f && pixels <= midUpToPixels * depth) {
+        d.segments = pixels <= coarseUpToPixels * depth ? kCoarseSegments : kMidSegments;
+      }
+      const bool castCoarsely = d.segments == kCoarseSegments || halfExtent <= coarseShadowUpTo;
+      d.shadowSegments = d.castsShadow && castCoarsely ? kCoarseSegments : d.segments;
     }
     d.sequence = sequence++;
     d.source = &r->gameObject();

@@ -1,12 +1,12 @@
 // The meshes as the renderer draws them: at full detail the primitive meshes' own triangles, less
-// those of no area; the coarse ones fewer, lying inside the full shape, and still closed and
-// wound outwards.
+// those of no area; the middle and coarse ones fewer, still closed and wound outwards, the coarse
+// ones lying inside the full shape.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/render/PrimitiveMesh.h"
 #include "platform/core/Math.h"
+#include "platform/render/PrimitiveMesh.h"
 
 using namespace platform;
 
@@ -56,11 +56,13 @@ TEST(DrawnMesh, AtFullDetailItIsThePrimitiveMeshLessItsTrianglesOfNoArea) {
   EXPECT_TRUE(Closed(GetDrawnMesh("cylinder", kFullSegments)));
 }
 
-TEST(DrawnMesh, CoarseMeshesAreFewerTrianglesInsideTheFullShapeClosedAndWoundOutwards) {
+TEST(DrawnMesh, CoarserMeshesAreFewerTrianglesClosedAndWoundOutwardsTheCoarsestInsideTheFullShape) {
   for (const char* kind : {"sphere", "capsule", "cylinder"}) {
     SCOPED_TRACE(kind);
     const PrimitiveMesh& full = GetDrawnMesh(kind, kFullSegments);
+    const PrimitiveMesh& mid = GetDrawnMesh(kind, kMidSegments);
     const PrimitiveMesh& coarse = GetDrawnMesh(kind, kCoarseSegments);
+    EXPECT_LT(mid.indices.size(), full.indices.size());
     EXPECT_LE(coarse.indices.size() * 2, full.indices.size());
     // Each coarse corner is a corner of the full mesh, so the coarse shape never sticks out of it.
     for (const Vec3& v : coarse.vertices) {
@@ -68,12 +70,14 @@ TEST(DrawnMesh, CoarseMeshesAreFewerTrianglesInsideTheFullShapeClosedAndWoundOut
       for (const Vec3& w : full.vertices) nearest = std::min(nearest, glm::length(v - w));
       EXPECT_LT(nearest, 1e-6f);
     }
-    EXPECT_TRUE(Closed(coarse));
-    for (size_t t = 0; t < coarse.indices.size(); t += 3) {
-      const Vec3 centre = (Corner(coarse, t) + Corner(coarse, t + 1) + Corner(coarse, t + 2)) / 3.0f;
-      const Vec3 n = glm::cross(Corner(coarse, t + 1) - Corner(coarse, t), Corner(coarse, t + 2) - Corner(coarse, t));
-      EXPECT_GT(glm::length(n), 1e-6f);
-      EXPECT_GT(glm::dot(n, centre), 0.0f);
+    for (const PrimitiveMesh* m : {&mid, &coarse}) {
+      EXPECT_TRUE(Closed(*m));
+      for (size_t t = 0; t < m->indices.size(); t += 3) {
+        const Vec3 centre = (Corner(*m, t) + Corner(*m, t + 1) + Corner(*m, t + 2)) / 3.0f;
+        const Vec3 n = glm::cross(Corner(*m, t + 1) - Corner(*m, t), Corner(*m, t + 2) - Corner(*m, t));
+        EXPECT_GT(glm::length(n), 1e-6f);
+        EXPECT_GT(glm::dot(n, centre), 0.0f);
+      }
     }
   }
   // Boxes have no detail to lose.

@@ -120,7 +120,8 @@ constexpr const char* kArena = R"({
 struct ExpectedBatch {
   const char* mesh;
   size_t first, count;
-  bool decal, castsShadow, coarse;
+  bool decal, castsShadow;
+  int segments;
 };
 
 void ExpectBatches(const std::vector<MeshBatch>& batches, const std::vector<ExpectedBatch>& expected) {
@@ -132,7 +133,7 @@ void ExpectBatches(const std::vector<MeshBatch>& batches, const std::vector<Expe
     EXPECT_EQ(batches[i].count, expected[i].count);
     EXPECT_EQ(batches[i].decal, expected[i].decal);
     EXPECT_EQ(batches[i].castsShadow, expected[i].castsShadow);
-    EXPECT_EQ(batches[i].coarse, expected[i].coarse);
+    EXPECT_EQ(batches[i].segments, expected[i].segments);
   }
 }
 
@@ -148,11 +149,12 @@ TEST_F(WorldDrawList, SolidsComeInBatchesOfOneKindThenDecalsInTheirOrderAndUnsee
   // decals after them, lowest order first; the sphere behind the camera is not drawn.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Glow", "Tint", "Puddle", "Blast"}));
   EXPECT_EQ(list.view.culled, 1u);
-  ExpectBatches(list.batches, {{"box", 0, 1, false, true, false},
-                               {"capsule", 1, 2, false, true, false},
-                               {"sphere", 3, 2, false, true, false},
-                               {"sphere", 5, 1, false, false, false},
-                               {"disc", 6, 3, true, false, false}});
+  // The figures, a couple of dozen pixels across, are drawn with the middle detail.
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
+                               {"capsule", 1, 2, false, true, kMidSegments},
+                               {"sphere", 3, 2, false, true, kMidSegments},
+                               {"sphere", 5, 1, false, false, kMidSegments},
+                               {"disc", 6, 3, true, false, kFullSegments}});
   // Decals float a little above what they lie on; solids stay where they are.
   EXPECT_NEAR(list.meshes[7].model[3].y, 0.02f, 1e-6f);
   EXPECT_NEAR(list.meshes[6].model[3].y, 0.03f, 1e-6f);
@@ -176,22 +178,26 @@ constexpr const char* kCasters = R"({
 TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideTheSunsBoxCastsNothing) {
   Load(kCasters);
   // Within a kind's casters the coarse ones first: the pebble, a few pixels across, is drawn and
-  // cast coarsely, the small sphere only cast so; the far sphere is drawn but casts nothing.
+  // cast coarsely, the small sphere only cast so; the far sphere, a couple of dozen pixels across,
+  // is drawn with the middle detail but casts nothing.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   EXPECT_EQ(list.view.culled, 0u);
-  ExpectBatches(list.shadowBatches,
-                {{"box", 0, 1, false, true, false}, {"sphere", 1, 2, false, true, true}, {"sphere", 3, 1, false, true, false}});
-  ExpectBatches(list.batches, {{"box", 0, 1, false, true, false},
-                               {"sphere", 1, 1, false, true, true},
-                               {"sphere", 2, 2, false, true, false},
-                               {"sphere", 4, 1, false, false, false}});
-  // In a window three times as tall the pebble spans three times the pixels: drawn in full, still
-  // cast coarsely.
+  ExpectBatches(list.shadowBatches, {{"box", 0, 1, false, true, kFullSegments},
+                                     {"sphere", 1, 2, false, true, kCoarseSegments},
+                                     {"sphere", 3, 1, false, true, kFullSegments}});
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
+                               {"sphere", 1, 1, false, true, kCoarseSegments},
+                               {"sphere", 2, 2, false, true, kFullSegments},
+                               {"sphere", 4, 1, false, false, kMidSegments}});
+  // In a window three times as tall everything spans three times the pixels: the pebble is drawn
+  // with the middle detail, still cast coarsely, the far sphere in full.
   BuildWorldDrawList(world.scene(), 1620, 2880, list);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Small", "Pebble", "Big", "Far"}));
-  ExpectBatches(list.batches,
-                {{"box", 0, 1, false, true, false}, {"sphere", 1, 3, false, true, false}, {"sphere", 4, 1, false, false, false}});
-  EXPECT_TRUE(list.shadowBatches[1].coarse);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
+                               {"sphere", 1, 1, false, true, kMidSegments},
+                               {"sphere", 2, 2, false, true, kFullSegments},
+                               {"sphere", 4, 1, false, false, kFullSegments}});
+  EXPECT_EQ(list.shadowBatches[1].segments, kCoarseSegments);
   EXPECT_EQ(list.shadowBatches[1].count, 2u);
 
   // Sharper shadows over a shorter distance spread the small sphere over more texels: it casts
@@ -200,18 +206,19 @@ TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideT
   Rebuild();
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Big", "Small", "Far"}));
   ASSERT_EQ(list.shadowBatches.size(), 3u);
-  EXPECT_TRUE(list.shadowBatches[1].coarse);
+  EXPECT_EQ(list.shadowBatches[1].segments, kCoarseSegments);
   EXPECT_EQ(list.shadowBatches[1].count, 1u);
-  EXPECT_FALSE(list.shadowBatches[2].coarse);
+  EXPECT_EQ(list.shadowBatches[2].segments, kFullSegments);
   EXPECT_EQ(list.shadowBatches[2].count, 2u);
 
-  // Without shadows nothing casts: a batch of boxes, one of the spheres drawn coarsely, one of the rest.
+  // Without shadows nothing casts: a batch of boxes, then the spheres by detail.
   RenderSettings::Of(world.scene()).values.shadows = false;
   Rebuild();
   EXPECT_TRUE(list.shadowBatches.empty());
-  ExpectBatches(
-      list.batches,
-      {{"box", 0, 1, false, false, false}, {"sphere", 1, 1, false, false, true}, {"sphere", 2, 3, false, false, false}});
+  ExpectBatches(list.batches, {{"box", 0, 1, false, false, kFullSegments},
+                               {"sphere", 1, 1, false, false, kCoarseSegments},
+                               {"sphere", 2, 1, false, false, kMidSegments},
+                               {"sphere", 3, 2, false, false, kFullSegments}});
 }
 
 TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning) {
