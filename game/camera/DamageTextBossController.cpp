@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/flow/PrefKeys.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -10,7 +11,8 @@
 namespace game {
 
 void DamageTextBossController::SpawnObject(int damage, bool isHitMultiplier) {
-  damageShown += damage;
+  // Held at the top: an arrow of a saved damage near 2^31 hits for that much every time.
+  damageShown = SaturatedAdd(damageShown, damage);
   if (isHitMultiplier) ++markHits;
   if (!damageTextBossPrefab) return;
   const float r = Rng().Range(-randomOffset.x, randomOffset.x);

@@ -188,6 +188,11 @@ Outcome OpenStore(const std::string& path, DbPtr& out, sqlite3_stmt*& upsert, Va
       return Classify(db.get(), r);
     }
   }
+  // A store that cannot take a write (a full disk) is known before the game starts: the header's
+  // user version is written again as it is, one page into the journal, which this commit writes.
+  std::string version;
+  if (int r = Run(db.get(), "PRAGMA user_version", &version); r != SQLITE_OK) return Classify(db.get(), r);
+  if (int r = Run(db.get(), ("PRAGMA user_version = " + version).c_str()); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = Run(db.get(), "COMMIT"); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = Run(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)"); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = sqlite3_prepare_v2(db.get(), UPSERT, -1, &upsert, nullptr); r != SQLITE_OK) {

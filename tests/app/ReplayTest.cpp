@@ -66,6 +66,8 @@ TEST_F(Replay, AHeadlessRecordingStartsWithItsHeaderAndReplaysToTheSameEnd) {
   EXPECT_EQ(header["scene"], "arena.json");
   EXPECT_TRUE(Has(header["build"].get<std::string>(), "archer-arena"));
   EXPECT_EQ(header["autoplay"], "aim");
+  // Headless and in the window a run plays on the same default screen, named in the header.
+  EXPECT_EQ(header["screen"], nlohmann::json::array({540, 960}));
   EXPECT_EQ(nlohmann::json::parse(lines.back())["end"]["frames"], 900);
   const Result r = Check(recording);
   EXPECT_EQ(r.code, 0) << r.err;
@@ -85,6 +87,7 @@ TEST_F(Replay, AGameRecordedInTheWindowReplaysHeadless) {
   int frameTimes = 0;
   for (const std::string& line : ReadLines(recording)) frameTimes += Has(line, "\"dt\"");
   EXPECT_EQ(frameTimes, 300);
+  EXPECT_EQ(nlohmann::json::parse(ReadLines(recording).front())["screen"], nlohmann::json::array({540, 960}));
   const Result check = Check(recording);
   EXPECT_EQ(check.code, 0) << check.err;
 }

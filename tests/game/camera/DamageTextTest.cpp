@@ -1,6 +1,8 @@
 // Damage numbers over the boss and the hero.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/camera/DamageTextBossController.h"
 #include "game/camera/DamageTextHeroController.h"
 #include "platform/ui/CanvasGroup.h"
@@ -72,6 +74,16 @@ TEST_F(DamageText, BossNumbersShowTheDamageStyledByTheKindOfHit) {
   world.Step(2);
   EXPECT_FALSE(plain);
   EXPECT_FALSE(weak);
+}
+
+// A saved arrow damage near 2^31 makes every hit INT32_MAX: the fight's tally holds at the top
+// (the sanitized build fails on an overflow).
+TEST_F(DamageText, TheFightsTallyHoldsAtTheTopOfTheRange) {
+  boss->SpawnObject(INT32_MAX, false);
+  boss->SpawnObject(INT32_MAX, true);
+  EXPECT_EQ(boss->damageShown, INT32_MAX);
+  EXPECT_EQ(boss->markHits, 1);
+  EXPECT_EQ(LabelOf(boss->damageText)->text, std::to_string(INT32_MAX));
 }
 
 TEST_F(DamageText, HeroNumbersAreNegativeAndAlwaysAtTheSpawner) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,6 +260,37 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "cannot be written", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A store on a disk that takes no more writes (here: files may not grow past 1 kB) is refused at
+// open, naming the file, rather than found out during play; it is left as it was.
+TEST_F(SqliteStore, AStoreThatCannotTakeAWriteIsRefusedAtOpen) {
+  Seeded(*this);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    std::string error;
+    const bool opened = SqlitePrefStore::Open(path, error) != nullptr;
+    if (::write(fds[1], error.data(), error.size()) < 0) _exit(4);
+    _exit(opened ? 1 : 0);
+  }
+  ::close(fds[1]);
+  std::string error;
+  char buf[512];
+  for (ssize_t n = 0; (n = ::read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store opened";
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_EQ(Open()->ReadInt("Coins"), 7);
+}
 
 // Both writes of a batch reach the file, or neither does, even when the process dies between them.
 TEST_F(SqliteStore, ABatchCutShortByAKillLeavesNoneOfItsWrites) {
