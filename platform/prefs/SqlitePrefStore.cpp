@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -235,7 +236,16 @@ bool IsUsablePath(const std::string& path, std::string& why) {
     why = ec.message();
     return false;
   }
-  if (!fs::exists(st)) return true;
+  if (!fs::exists(st)) {
+    // A new store. Where its folder takes no new file SQLite would only say the file is missing.
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      why = "it cannot be created: the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+      return false;
+    }
+    return true;
+  }
   if (fs::is_directory(st)) {
     why = "it is a directory";
     return false;

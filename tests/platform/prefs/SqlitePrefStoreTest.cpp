@@ -164,7 +164,8 @@ TEST_P(RefusedStore, FailsNamingTheFileAndTheCauseAndRenamesNothing) {
   // The superuser's own directories must let nobody in.
   if (GetParam().asAnotherUser) {
     for (fs::path p = fs::path(path).parent_path(); p != p.root_path(); p = p.parent_path()) {
-      if (p == fs::path(path).parent_path() && GetParam().name == std::string("UnwritableFolder")) continue;
+      const bool keepShut = std::string(GetParam().name).ends_with("UnwritableFolder");
+      if (p == fs::path(path).parent_path() && keepShut) continue;
       fs::permissions(p, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
     }
   }
@@ -258,7 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                   fs::perms::others_read | fs::perms::others_exec);
                       return std::string();
                     },
-                    "cannot be written", true}),
+                    "cannot be written", true},
+        RefusedCase{"NewStoreInAnUnwritableFolder",
+                    [](SqliteStore& f, auto&) {
+                      const auto folder = fs::path(f.path).parent_path();
+                      fs::create_directories(folder);
+                      fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+                      return std::string();
+                    },
+                    "cannot be created: the folder", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A store on a disk that takes no more writes (here: files may not grow past 1 kB) is refused at
