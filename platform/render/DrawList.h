@@ -91,6 +91,10 @@ struct WorldView {
   Color fogColor{0.5f};
   float fogStart = 0.0f;
   float fogEnd = 300.0f;
+  // The fog's share at a world point p: dot(fogRow, (p, 1)) clamped to 0..1, from the point's depth
+  // along the view. It is affine in p, so it interpolates exactly across a triangle: worked out at
+  // the corners, not for every pixel. Without fog it is below 0 everywhere.
+  Vec4 fogRow{0.0f, 0.0f, 0.0f, -1.0f};
   Color ambient{0.45f};                  // light on every surface, sun or not
   Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the sunlight travels, unit length
   Color sunColor{0.55f};

@@ -46,9 +46,27 @@ bool GlMeshPass::Lit::Create(const char* defines, std::string& error) {
   program = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error, defines);
   if (!program) return false;
   auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
-  at = LitUniforms{u("uViewProj"), u("uLightViewProj"), u("uCameraPos"), u("uToSun"),  u("uSunColor"), u("uAmbient"),
-                   u("uFog"),      u("uFogColor"),      u("uFogStart"),  u("uFogEnd"), u("uShadowMap")};
+  at = LitUniforms{u("uViewProj"), u("uLightTexels"), u("uFogRow"),   u("uCameraPos"), u("uToSun"),
+                   u("uSunColor"), u("uAmbient"),     u("uFogColor"), u("uShadowMap")};
   return true;
+}
+
+void GlMeshPass::Lit::Use(const WorldView& v, GLuint shadowMap) const {
+  glUseProgram(program);
+  glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  // The sun's clip space to the map's 0 to 1 each way.
+  const glm::mat4 toTexels = glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+  glUniformMatrix4fv(at.lightTexels, 1, GL_FALSE, glm::value_ptr(toTexels * v.lightViewProjection));
+  glUniform4f(at.fogRow, v.fogRow.x, v.fogRow.y, v.fogRow.z, v.fogRow.w);
+  glUniform3f(at.cameraPos, v.eye.x, v.eye.y, v.eye.z);
+  glUniform3f(at.toSun, -v.sunDirection.x, -v.sunDirection.y, -v.sunDirection.z);
+  glUniform3f(at.sunColor, v.sunColor.r, v.sunColor.g, v.sunColor.b);
+  glUniform3f(at.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+  glUniform3f(at.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+  glUniform1i(at.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlMeshPass::Geometry::Create(std::initializer_list<int> sizes) {
@@ -88,7 +106,10 @@ void GlMeshPass::Geometry::DrawRange(size_t first, size_t count) const {
 }
 
 bool GlMeshPass::Create(std::string& error) {
-  if (!plain_.Create("", error) || !shadowed_.Create("#define SHADOWS 1\n", error)) return false;
+  if (!solids_[0].Create("", error) || !solids_[1].Create("#define SHADOWS 1\n", error) ||
+      !decals_[0].Create("#define LEVEL 1\n", error) || !decals_[1].Create("#define SHADOWS 1\n#define LEVEL 1\n", error)) {
+    return false;
+  }
   shadow_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadow_) return false;
   shadowLightViewProj_ = glGetUniformLocation(shadow_, "uLightViewProj");
@@ -100,8 +121,7 @@ bool GlMeshPass::Create(std::string& error) {
 GlMeshPass::~GlMeshPass() {
   lit_.Destroy();
   cast_.Destroy();
-  glDeleteProgram(plain_.program);
-  glDeleteProgram(shadowed_.program);
+  for (const Lit* l : {&solids_[0], &solids_[1], &decals_[0], &decals_[1]}) glDeleteProgram(l->program);
   glDeleteProgram(shadow_);
 }
 
@@ -163,28 +183,18 @@ int GlMeshPass::Prepare(const DrawList& list) {
 int GlMeshPass::Draw(const DrawList& list) {
   const WorldView& v = list.view;
   DrawSolids();
-  const Lit& lit = v.shadows ? shadowed_ : plain_;
-  const LitUniforms& at = lit.at;
-  glUseProgram(lit.program);
-  glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
-  glUniformMatrix4fv(at.lightViewProj, 1, GL_FALSE, glm::value_ptr(v.lightViewProjection));
-  glUniform3f(at.cameraPos, v.eye.x, v.eye.y, v.eye.z);
-  glUniform3f(at.toSun, -v.sunDirection.x, -v.sunDirection.y, -v.sunDirection.z);
-  glUniform3f(at.sunColor, v.sunColor.r, v.sunColor.g, v.sunColor.b);
-  glUniform3f(at.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
-  glUniform1i(at.fog, v.fog ? 1 : 0);
-  glUniform3f(at.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
-  glUniform1f(at.fogStart, v.fogStart);
-  glUniform1f(at.fogEnd, v.fogEnd);
-  glUniform1i(at.shadowMap, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  glActiveTexture(GL_TEXTURE0);
+  const int shadowed = v.shadows ? 1 : 0;
   const size_t decalIndices = lit_.order.size() - solidIndices_;
-  lit_.DrawRange(0, solidIndices_);
+  if (solidIndices_ > 0) {
+    solids_[shadowed].Use(v, shadowMap_.texture());
+    lit_.DrawRange(0, solidIndices_);
+  }
   // Decals write no depth: among themselves the later one shows, and none hides a solid.
   glDepthMask(GL_FALSE);
-  lit_.DrawRange(solidIndices_, decalIndices);
+  if (decalIndices > 0) {
+    decals_[shadowed].Use(v, shadowMap_.texture());
+    lit_.DrawRange(solidIndices_, decalIndices);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -14,6 +14,7 @@
 namespace platform {
 
 struct DrawList;
+struct WorldView;
 
 class GlMeshPass {
  public:
@@ -30,13 +31,14 @@ class GlMeshPass {
 
  private:
   struct LitUniforms {
-    GLint viewProj, lightViewProj, cameraPos, toSun, sunColor, ambient, fog, fogColor, fogStart, fogEnd, shadowMap;
+    GLint viewProj, lightTexels, fogRow, cameraPos, toSun, sunColor, ambient, fogColor, shadowMap;
   };
-  // The lit program in two builds: without the shadow map's look-up, and with it.
   struct Lit {
     GLuint program = 0;
     LitUniforms at{};
     bool Create(const char* defines, std::string& error);
+    // Makes it the program in use, with the view's camera, light and fog.
+    void Use(const WorldView& view, GLuint shadowMap) const;
   };
   // One vertex array over a vertex and an index buffer refilled each frame.
   struct Geometry {
@@ -54,7 +56,9 @@ class GlMeshPass {
   void FillShadow(const DrawList& list);
   int CastShadows(const DrawList& list);
 
-  Lit plain_, shadowed_;
+  // The lit program in four builds: for solids and for decals (level, so their normal is up),
+  // each without the shadow map's look-up [0] and with it [1].
+  Lit solids_[2], decals_[2];
   GLuint shadow_ = 0;
   GLint shadowLightViewProj_ = -1;
   Geometry lit_, cast_;

@@ -2,61 +2,66 @@
 
 namespace platform::shaders {
 
-// The mesh programs' corners come already placed in the world, with their material.
+// The mesh programs' corners come already placed in the world, with their material. What is
+// affine in the world (the place in the shadow map, the fog's share) is worked out at the corners:
+// it interpolates exactly.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aWorld;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec3 aEmission;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightTexels;
+uniform vec4 uFogRow;
 out vec3 vWorld;
-out vec4 vLight;
+out vec3 vLight;
+out float vFog;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
   vWorld = aWorld;
-  vLight = uLightViewProj * vec4(aWorld, 1.0);
+  vLight = (uLightTexels * vec4(aWorld, 1.0)).xyz;
+  vFog = dot(uFogRow, vec4(aWorld, 1.0));
   vColor = aColor;
   vEmission = aEmission;
   gl_Position = uViewProj * vec4(aWorld, 1.0);
 })";
 
+// LEVEL builds it for decals, which lie level: their normal is up.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec4 vLight;
+in vec3 vLight;
+in float vFog;
 flat in vec4 vColor;
 flat in vec3 vEmission;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 uniform sampler2DShadow uShadowMap;
 out vec4 oColor;
 float Lit(float facing) {
-  // The sun's view is orthographic: w stays 1, and the position interpolates exactly.
-  vec3 p = vLight.xyz * 0.5 + 0.5;
+  // The place in the map, 0 to 1 each way; the sun's view is orthographic, so w stays 1.
+  vec3 p = vLight;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Surfaces turned away from the sun need more slack against their own shadow.
   float bias = 0.0008 + 0.0025 * (1.0 - facing);
   return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
+#ifdef LEVEL
+  vec3 n = vec3(0.0, 1.0, 0.0);
+#else
   // One normal per triangle, from the triangle itself: the low-poly look, whatever the scale.
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+#endif
   float sun = max(dot(n, uToSun), 0.0);
 #ifdef SHADOWS
   if (sun > 0.0) sun *= Lit(sun);
 #endif
   vec3 c = vColor.rgb * (uAmbient + uSunColor * sun) + vEmission;
-  if (uFog == 1) {
-    float f = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
+  c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
   oColor = vec4(c, vColor.a);
 })";
 

@@ -136,6 +136,11 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   view.fogColor = settings.fogColor;
   view.fogStart = settings.fogStartDistance;
   view.fogEnd = settings.fogEndDistance;
+  // A point's depth is its clip w (1 when orthographic): the view-projection's fourth row.
+  const Vec4 depthRow(view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3], view.viewProjection[3][3]);
+  if (view.fog) {
+    view.fogRow = (depthRow - Vec4(0.0f, 0.0f, 0.0f, view.fogStart)) / std::max(view.fogEnd - view.fogStart, 0.001f);
+  }
   // Reflections brighten the shadowed side a little.
   view.ambient = settings.ambientColor * (0.8f + 0.2f * settings.reflectionIntensity);
   view.ambient.a = 1.0f;
@@ -155,9 +160,8 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   // texel where it casts coarsely.
   const float coarseUpToPixels = 1.0f / (1.0f - std::cos(kPi / kCoarseSegments));
   const float midUpToPixels = 1.0f / (1.0f - std::cos(kPi / kMidSegments));
-  // A metre at one metre's depth in pixels; the depth of a point is its clip w (1 when orthographic).
+  // A metre at one metre's depth in pixels.
   const float pixelsPerMetre = 0.5f * static_cast<float>(height) * camera->ProjectionMatrix()[1][1];
-  const Vec4 depthRow(view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3], view.viewProjection[3][3]);
 
   const MeshRendererList* drawn = MeshRendererList::Of(scene);
   if (!drawn) return;

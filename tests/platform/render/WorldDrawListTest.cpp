@@ -64,6 +64,17 @@ TEST_F(WorldDrawList, MeshesCarryTheirWorldMatrixAndMaterial) {
   EXPECT_EQ(list.view.eye, Vec3(0, 3, -20));
   EXPECT_TRUE(list.view.fog);
   EXPECT_EQ(list.view.fogEnd, 50.0f);
+  // The fog's share goes by the depth along the view, wherever across the view the point lies;
+  // without fog there is none anywhere.
+  const auto fogAt = [&](Vec3 p) { return glm::dot(list.view.fogRow, Vec4(p, 1.0f)); };
+  EXPECT_NEAR(fogAt(Vec3(0, 3, -15)), 0.0f, 1e-4f);
+  EXPECT_NEAR(fogAt(Vec3(2, 1, 7.5f)), 0.5f, 1e-4f);
+  EXPECT_NEAR(fogAt(Vec3(-7, 0, 30)), 1.0f, 1e-4f);
+  RenderSettings::Of(world.scene()).values.fog = false;
+  Rebuild();
+  EXPECT_LT(fogAt(Vec3(0, 3, 500)), 0.0f);
+  RenderSettings::Of(world.scene()).values.fog = true;
+  Rebuild();
   EXPECT_NEAR(list.view.ambient.r, 0.45f, 1e-6f);  // brightened a little by the reflections
   EXPECT_EQ(list.view.sunDirection, Vec3(0, -1, 0));
   EXPECT_TRUE(list.view.shadows);
