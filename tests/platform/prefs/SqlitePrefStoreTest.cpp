@@ -144,6 +144,36 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"NoPrimaryKey", "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL);", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Opens path in a child process, once `prepare` (run in the child) has set it up; the open's
+// error comes back. Whether it refused: the child exits 0 only when the open failed.
+struct ChildOpen {
+  bool refused = false;
+  std::string error;
+};
+ChildOpen OpenInChild(const std::string& path, const std::function<bool()>& prepare) {
+  ChildOpen out;
+  int fds[2];
+  if (::pipe(fds) != 0) return out;
+  const pid_t child = fork();
+  if (child < 0) return out;
+  if (child == 0) {
+    ::close(fds[0]);
+    if (!prepare()) _exit(3);
+    std::string error;
+    const bool opened = SqlitePrefStore::Open(path, error) != nullptr;
+    if (::write(fds[1], error.data(), error.size()) < 0) _exit(4);
+    _exit(opened ? 1 : 0);
+  }
+  ::close(fds[1]);
+  char buf[512];
+  for (ssize_t n = 0; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.error.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  out.refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return out;
+}
+
 struct RefusedCase {
   const char* name;
   // Makes the situation; returns the path to open (empty: the fixture's path) or "skip".
@@ -173,26 +203,9 @@ TEST_P(RefusedStore, FailsNamingTheFileAndTheCauseAndRenamesNothing) {
   const auto before = existed ? fs::status(target).type() : fs::file_type::not_found;
   std::string error;
   if (GetParam().asAnotherUser && ::geteuid() == 0) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
-      std::string childError;
-      const bool opened = SqlitePrefStore::Open(target, childError) != nullptr;
-      if (::write(fds[1], childError.data(), childError.size()) < 0) _exit(4);
-      _exit(opened ? 1 : 0);
-    }
-    ::close(fds[1]);
-    char buf[512];
-    ssize_t n = 0;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store opened, or the child could not drop to nobody";
+    const ChildOpen opened = OpenInChild(target, [] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; });
+    error = opened.error;
+    EXPECT_TRUE(opened.refused) << "the store opened, or the child could not drop to nobody";
   } else {
     EXPECT_EQ(SqlitePrefStore::Open(target, error), nullptr);
   }
@@ -275,29 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
 // open, naming the file, rather than found out during play; it is left as it was.
 TEST_F(SqliteStore, AStoreThatCannotTakeAWriteIsRefusedAtOpen) {
   Seeded(*this);
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
+  const ChildOpen opened = OpenInChild(path, [] {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
-    std::string error;
-    const bool opened = SqlitePrefStore::Open(path, error) != nullptr;
-    if (::write(fds[1], error.data(), error.size()) < 0) _exit(4);
-    _exit(opened ? 1 : 0);
-  }
-  ::close(fds[1]);
-  std::string error;
-  char buf[512];
-  for (ssize_t n = 0; (n = ::read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store opened";
-  EXPECT_NE(error.find(path), std::string::npos) << error;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  });
+  EXPECT_TRUE(opened.refused) << "the store opened";
+  EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
   EXPECT_TRUE(MovedAside().empty());
   EXPECT_EQ(Open()->ReadInt("Coins"), 7);
 }
