@@ -193,7 +193,9 @@ Outcome OpenStore(const std::string& path, DbPtr& out, sqlite3_stmt*& upsert, Va
   // user version is written again as it is, one page into the journal, which this commit writes.
   std::string version;
   if (int r = Run(db.get(), "PRAGMA user_version", &version); r != SQLITE_OK) return Classify(db.get(), r);
-  if (int r = Run(db.get(), ("PRAGMA user_version = " + version).c_str()); r != SQLITE_OK) return Classify(db.get(), r);
+  // Written back as a number, whatever the text read: nothing from the file reaches the statement.
+  const std::string rewrite = "PRAGMA user_version = " + std::to_string(std::strtoll(version.c_str(), nullptr, 10));
+  if (int r = Run(db.get(), rewrite.c_str()); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = Run(db.get(), "COMMIT"); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = Run(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)"); r != SQLITE_OK) return Classify(db.get(), r);
   if (int r = sqlite3_prepare_v2(db.get(), UPSERT, -1, &upsert, nullptr); r != SQLITE_OK) {
