@@ -16,6 +16,34 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const wasm = readFileSync(path.join(web, 'archer-arena.wasm'));
 console.log(`wasm: ${(wasm.length / 1e6).toFixed(2)} MB, ${(gzipSync(wasm, { level: 9 }).length / 1e6).toFixed(2)} MB gzipped`);
 
+// The page's animation frames, from a callback of its own beside the game's: how far apart they
+// came (a frame that took too long pushes the next one to the following refresh).
+function startIntervals(page) {
+  return page.evaluate(() => {
+    window.figureIntervals = [];
+    window.figureWork = [];
+    let last = 0;
+    const tick = (t) => {
+      // The game's frame ran before this callback, in the same animation frame.
+      window.figureWork.push(performance.now() - t);
+      if (last) window.figureIntervals.push(t - last);
+      last = t;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+async function intervals(page) {
+  const v = (await page.evaluate(() => window.figureIntervals)).sort((a, b) => a - b);
+  const w = (await page.evaluate(() => window.figureWork)).sort((a, b) => a - b);
+  const work = `the game's own part of a frame (on the page's thread): median ${w[w.length >> 1].toFixed(1)} ms, ` +
+    `p99 ${w[Math.floor(w.length * 0.99)].toFixed(1)} ms`;
+  const mean = v.reduce((a, b) => a + b, 0) / v.length;
+  const late = v.filter((d) => d > 25).length;
+  return `between frames: mean ${mean.toFixed(2)} ms, p99 ${v[Math.floor(v.length * 0.99)].toFixed(1)} ms, ` +
+    `${late} of ${v.length} over 25 ms (a refresh missed); ${work}`;
+}
+
 const server = await startServer(web, 0, '127.0.0.1');
 const profile = mkdtempSync(path.join(os.tmpdir(), 'archer-arena-figures-'));
 const browser = await launch(profile);
@@ -29,15 +57,19 @@ try {
   await game.drag({ x: 360, y: 940 }, 160, 0, 20);
   await game.waitFor('the steering step done', (p) => !p.tutorialSteer && p.boss);
   // Shooting all along: arrows, warriors around the boss, its attacks.
+  await startIntervals(game.page);
   const start = await game.frames();
   const t0 = Date.now();
-  while (Date.now() - t0 < 10000) {
+  while (Date.now() - t0 < 20000) {
     const p = await game.probe();
     if (p.boss) await game.tap(await game.toPage(p.boss[0], p.boss[1]));
     await sleep(100);
   }
   const fps = ((await game.frames()) - start) / ((Date.now() - t0) / 1000);
-  console.log(`fight at 720x1280: ${fps.toFixed(1)} frames a second`);
+  console.log(`fight at 720x1280: ${fps.toFixed(1)} frames a second; ${await intervals(game.page)}`);
+  const shot = path.join(os.tmpdir(), 'archer-arena-figures-fight.png');
+  await game.page.screenshot({ path: shot });
+  console.log(`the fight's last frame: ${shot}`);
 } finally {
   await browser.close();
   server.close();

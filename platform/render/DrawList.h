@@ -113,6 +113,12 @@ struct DrawList {
   std::vector<MeshBatch> batches;  // meshes in runs of one kind, casting or not, in draw order
   // The casters in runs of one kind and one detail, for the shadow map.
   std::vector<MeshBatch> shadowBatches;
+  // The ground drawn without the shadow map's look-up, and the rectangles (world x0, z0, x1, z1 at
+  // its height) where it is drawn again with it, over every shadow (see GroundShadows.h);
+  // kNoGround when every decal pixel is looked up.
+  static constexpr size_t kNoGround = static_cast<size_t>(-1);
+  size_t shadowedGround = kNoGround;  // its index among meshes
+  std::vector<Vec4> groundShadowPatches;
   std::vector<ParticleDraw> particles;                                 // blended over the meshes in one batch, far to near
   Vec3 particleRight{1.0f, 0.0f, 0.0f}, particleUp{0.0f, 1.0f, 0.0f};  // the camera's, for facing it
   std::vector<QuadDraw> quads;                                         // every widget quad and glyph, back to front
@@ -125,6 +131,8 @@ struct DrawList {
     meshes.clear();
     batches.clear();
     shadowBatches.clear();
+    shadowedGround = kNoGround;
+    groundShadowPatches.clear();
     particles.clear();
     quads.clear();
     worldQuads = 0;

@@ -129,6 +129,8 @@ void GlMeshPass::FillLit(const DrawList& list) {
   lit_.staging.clear();
   lit_.order.clear();
   solidIndices_ = 0;
+  groundFirst_ = groundEnd_ = 0;
+  bool groundSeen = false;
   // The batches hold every mesh in the list's order: the solids, then the decals.
   for (const MeshBatch& b : list.batches) {
     const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
@@ -136,11 +138,30 @@ void GlMeshPass::FillLit(const DrawList& list) {
       const MeshDraw& d = list.meshes[i];
       const float material[kLitFloats - 3] = {d.color.r,    d.color.g,    d.color.b,   d.color.a,
                                               d.emission.r, d.emission.g, d.emission.b};
+      if (i == list.shadowedGround) groundFirst_ = lit_.order.size();
       Append(m, d.model, material, kLitFloats - 3, lit_.staging, lit_.order);
+      if (i == list.shadowedGround) {
+        groundEnd_ = lit_.order.size();
+        groundSeen = true;
+        AppendPatches(list.groundShadowPatches, d.model[3].y, material);
+      }
     }
     if (!b.decal) solidIndices_ = lit_.order.size();
   }
+  if (!groundSeen) groundFirst_ = groundEnd_ = solidIndices_;
   lit_.Upload();
+}
+
+// The ground's rectangles, at its height and in its material, facing up as the ground does.
+void GlMeshPass::AppendPatches(const std::vector<Vec4>& patches, float height, const float* material) {
+  for (const Vec4& p : patches) {
+    const auto base = static_cast<GLuint>(lit_.staging.size() / kLitFloats);
+    for (const auto& [x, z] : {std::pair{p.x, p.y}, std::pair{p.x, p.w}, std::pair{p.z, p.y}, std::pair{p.z, p.w}}) {
+      lit_.staging.insert(lit_.staging.end(), {x, height, z});
+      lit_.staging.insert(lit_.staging.end(), material, material + (kLitFloats - 3));
+    }
+    lit_.order.insert(lit_.order.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+  }
 }
 
 void GlMeshPass::FillShadow(const DrawList& list) {
@@ -189,17 +210,24 @@ int GlMeshPass::Draw(const DrawList& list) {
     solids_[shadowed].Use(v, shadowMap_.texture());
     lit_.DrawRange(0, solidIndices_);
   }
-  // Decals write no depth: among themselves the later one shows, and none hides a solid.
+  // Decals write no depth: among themselves the later one shows, and none hides a solid. The
+  // ground is drawn without the shadow map, its patches over the shadows then with it.
   glDepthMask(GL_FALSE);
-  if (decalIndices > 0) {
-    decals_[shadowed].Use(v, shadowMap_.texture());
-    lit_.DrawRange(solidIndices_, decalIndices);
-  }
+  int calls = solidIndices_ > 0 ? 1 : 0;
+  const auto drawDecals = [&](const Lit& program, size_t first, size_t end) {
+    if (end <= first) return;
+    program.Use(v, shadowMap_.texture());
+    lit_.DrawRange(first, end - first);
+    ++calls;
+  };
+  drawDecals(decals_[shadowed], solidIndices_, groundFirst_);
+  drawDecals(decals_[0], groundFirst_, groundEnd_);
+  drawDecals(decals_[shadowed], groundEnd_, solidIndices_ + decalIndices);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   triangles_ += static_cast<long>(lit_.order.size() / 3);
-  return (solidIndices_ > 0 ? 1 : 0) + (decalIndices > 0 ? 1 : 0);
+  return calls;
 }
 
 }  // namespace platform

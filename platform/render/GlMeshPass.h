@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Vector.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShadowMap.h"
 
@@ -53,6 +54,7 @@ class GlMeshPass {
   };
 
   void FillLit(const DrawList& list);
+  void AppendPatches(const std::vector<Vec4>& patches, float height, const float* material);
   void FillShadow(const DrawList& list);
   int CastShadows(const DrawList& list);
 
@@ -63,6 +65,8 @@ class GlMeshPass {
   GLint shadowLightViewProj_ = -1;
   Geometry lit_, cast_;
   size_t solidIndices_ = 0;  // the solids' share of lit_'s indices; the decals' follow
+  // The ground's indices among the decals', drawn without the shadow map; its patches follow.
+  size_t groundFirst_ = 0, groundEnd_ = 0;
   GlShadowMap shadowMap_;
   long triangles_ = 0;
 };

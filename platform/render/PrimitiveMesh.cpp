@@ -102,6 +102,12 @@ const PrimitiveMesh& GetDrawnMesh(const std::string& kind, int segments) {
   return it->second;
 }
 
+// The unit cube's corners bound every primitive.
+float BoundingRadius(const glm::mat4& model) {
+  return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                          glm::dot(Vec3(model[2]), Vec3(model[2])));
+}
+
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind) {
   // Shared by the engines of every thread; entries never move once made.
   static std::mutex mutex;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Vector.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -13,6 +13,9 @@ struct PrimitiveMesh {
   std::vector<Vec3> vertices;
   std::vector<int> indices;  // three per triangle
 };
+
+// Every primitive fits in the unit cube: the radius of a sphere around it, once `model` places it.
+float BoundingRadius(const glm::mat4& model);
 
 // An unknown kind gives a box.
 const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GroundShadows.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshRendererList.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -37,12 +38,6 @@ struct Frustum {
     return false;
   }
 };
-
-// Every primitive fits in the unit cube, so the cube's corners bound it.
-float BoundingRadius(const glm::mat4& model) {
-  return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
-                          glm::dot(Vec3(model[2]), Vec3(model[2])));
-}
 
 // An orthographic box around where the camera looks, seen from the sun.
 glm::mat4 LightViewProjection(const Camera& camera, Vec3 sunDirection, float distance) {
@@ -207,6 +202,7 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.source = &r->gameObject();
   }
   GroupIntoBatches(list);
+  PlaceGroundShadowPatches(list);
 }
 
 }  // namespace platform

@@ -126,4 +126,23 @@ TEST_F(OffscreenFight, TheBossShadowDarkensTheGroundUnderIt) {
   EXPECT_NEAR(BrightnessAt(pixels, open), BrightnessAt(unshadowed, open), 3.0f);
 }
 
+TEST_F(OffscreenFight, TheGroundDrawnWithShadowPatchesLooksAsIfLookedUpEverywhere) {
+  // The boss, the hero and the rocks casting, in the arena's own sun.
+  for (int i = 0; i < 3; ++i) world.Step(60);
+  BuildSceneDrawList(world.scene(), gl->font(), kWidth, kHeight, list);
+  ASSERT_NE(list.shadowedGround, DrawList::kNoGround);
+  ASSERT_FALSE(list.groundShadowPatches.empty());
+  gl->Draw(list);
+  const std::vector<uint8_t> patched = gl->ReadPixels(kWidth, kHeight);
+  list.shadowedGround = DrawList::kNoGround;
+  list.groundShadowPatches.clear();
+  gl->Draw(list);
+  const std::vector<uint8_t> everywhere = gl->ReadPixels(kWidth, kHeight);
+  int differing = 0;
+  for (size_t i = 0; i < patched.size(); ++i) {
+    if (std::abs(static_cast<int>(patched[i]) - static_cast<int>(everywhere[i])) > 2) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace

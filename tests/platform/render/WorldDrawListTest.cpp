@@ -257,3 +257,55 @@ TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning)
 }
 
 }  // namespace
+
+// A ground disc 60 m across with a sphere standing on it, lit from the side.
+constexpr const char* kGroundAndCaster = R"({
+  "renderSettings": {"sunDirection": [1, -1, 0], "shadows": true},
+  "objects": [
+    {"name": "Cam", "position": [0, 6, -12], "rotation": [25, 0, 0], "components": [{"class": "Camera"}]},
+    {"name": "Ground", "components": [{"class": "MeshRenderer", "mesh": "disc", "size": [60, 1, 60], "decal": true}]},
+    {"name": "Ball", "position": [0, 1, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere"}]}
+  ]
+})";
+
+bool InAPatch(const DrawList& list, float x, float z) {
+  for (const Vec4& p : list.groundShadowPatches) {
+    if (x >= p.x && x <= p.z && z >= p.y && z <= p.w) return true;
+  }
+  return false;
+}
+
+TEST_F(WorldDrawList, TheGroundIsLookedUpInTheShadowMapOnlyWhereShadowsCanFallOnIt) {
+  Load(kGroundAndCaster);
+  const SceneObject* ground = world.scene().Find("/Ground");
+  ASSERT_NE(list.shadowedGround, DrawList::kNoGround);
+  EXPECT_EQ(list.meshes[list.shadowedGround].source, ground);
+  // Under the ball, where its shadow falls (1 m along the sunlight) and its soft edge: in a patch.
+  for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 0.0f}, std::pair{1.6f, 0.0f}, std::pair{1.0f, 0.5f}}) {
+    EXPECT_TRUE(InAPatch(list, x, z)) << x << ", " << z;
+  }
+  // Open ground a few metres off: left out.
+  for (const auto& [x, z] : {std::pair{-4.0f, 0.0f}, std::pair{5.0f, 0.0f}, std::pair{0.0f, 6.0f}}) {
+    EXPECT_FALSE(InAPatch(list, x, z)) << x << ", " << z;
+  }
+
+  // Where that cannot be told, every ground pixel is looked up, as before.
+  struct Case {
+    const char* what;
+    void (*change)(Scene&);
+  };
+  const Case cases[] = {
+      {"a low sun", [](Scene& s) { RenderSettings::Of(s).values.sunDirection = Vec3(1.0f, -0.1f, 0.0f); }},
+      {"no shadows", [](Scene& s) { RenderSettings::Of(s).values.shadows = false; }},
+      {"a ground too small for the shadow", [](Scene& s) { s.Find("/Ground")->GetComponent<MeshRenderer>()->size = Vec3(2.0f); }},
+      {"a tilted ground", [](Scene& s) { s.Find("/Ground")->transform().SetEulerAngles(Vec3(10.0f, 0.0f, 0.0f)); }},
+      {"a ground that is no disc", [](Scene& s) { s.Find("/Ground")->GetComponent<MeshRenderer>()->mesh = "box"; }},
+  };
+  for (const Case& c : cases) {
+    Load(kGroundAndCaster);
+    c.change(world.scene());
+    Rebuild();
+    EXPECT_EQ(list.shadowedGround, DrawList::kNoGround) << c.what;
+    EXPECT_TRUE(list.groundShadowPatches.empty()) << c.what;
+  }
+}
