@@ -171,9 +171,11 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
       p->drivenFrom.reset();
       continue;
     }
-    // A collider without a body that did not move since it was placed stays as it is.
+    // What did not move since it was placed stays as it is; a held body that its object carries
+    // along is given the speed it was carried at, every step.
     const Transform::Pose at = p->owner->transform().worldPose();
-    if (!p->body && at.version == p->ownerVersion) continue;
+    const bool held = p->body && p->body->drivenByTransform() && !p->body->isKinematic();
+    if (!held && at.version == p->ownerVersion) continue;
     p->ownerVersion = at.version;
     const btTransform pose = btTransform(ToBt(at.rotation), ToBt(at.position)) * p->offset;
     const btTransform& was = p->object->getWorldTransform();
@@ -183,7 +185,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
     }
     if (p->body) {
       auto* rb = btRigidBody::upcast(p->object.get());
-      if (p->body->drivenByTransform() && !p->body->isKinematic()) {
+      if (held) {
         // A held body that its object carries along meets others at the speed it is carried
         // (so a running hero shoves a free warrior); being held, it is not pushed back.
         btVector3 carried = p->drivenFrom && dt > 0.0f ? (pose.getOrigin() - *p->drivenFrom) / dt : btVector3(0, 0, 0);
