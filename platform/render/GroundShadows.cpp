@@ -55,7 +55,8 @@ void PlaceGroundShadowPatches(DrawList& list) {
   const float height = ground->model[3].y;
 
   // A texel of the map in the world, from the scale of the sun's orthographic view.
-  const float scale = glm::length(Vec3(view.lightViewProjection[0][0], view.lightViewProjection[1][0], view.lightViewProjection[2][0]));
+  const float scale =
+      glm::length(Vec3(view.lightViewProjection[0][0], view.lightViewProjection[1][0], view.lightViewProjection[2][0]));
   const float texel = scale > 0.0f ? 2.0f / (scale * static_cast<float>(kShadowMapTexels)) : 1.0f;
   // The map's soft edge reaches a texel past the shadow itself.
   const float pad = 2.0f * texel;
