@@ -16,6 +16,8 @@ struct BareBullet::Parts {
   platform::physics::LayerFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  // The engine's collision algorithms, so that the two differ only in the engine's own work.
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleOnBox = platform::physics::UseCapsuleOnBox(dispatcher, config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -8,6 +8,7 @@
 //   Collider.cpp      the collider component and the Bullet object of a collider on its own
 //   Shapes.cpp        the colliders' Bullet shapes, compounds, bounds and inertia of shapes
 //   Contacts.cpp      the pair table, enter/stay/exit with hysteresis, event records, delivery
+//   CapsuleOnBox.cpp  a capsule standing on a box's top face, without Bullet's general search
 //   Sweeps.cpp        fast bodies and moving triggers swept from their last place to their new
 #pragma once
 
@@ -29,6 +30,7 @@
 namespace platform {
 
 class Collider;
+class Component;
 class RigidBody;
 class Scene;
 class SceneObject;
@@ -152,6 +154,11 @@ struct Contacts {
   size_t TouchingCount() const;
 };
 
+// Makes the dispatcher meet capsules and boxes by CapsuleOnBox.cpp where a capsule stands on a
+// box's top face (Bullet's own algorithm elsewhere); the returned maker must outlive the dispatcher.
+std::unique_ptr<btCollisionAlgorithmCreateFunc> UseCapsuleOnBox(btCollisionDispatcher& dispatcher,
+                                                                btCollisionConfiguration& config);
+
 // ---------------------------------------------------------------- the world (PhysicsWorld.cpp)
 
 // Lets two objects meet only when the collision matrix allows their layers to.
@@ -174,6 +181,7 @@ struct PhysicsWorld::Impl {
   std::array<uint32_t, kLayerCount> matrix{};
   physics::LayerFilter filter;
   btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleOnBox;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -54,6 +54,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix) {
   matrix.fill(0xffffffffu);
   dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+  capsuleOnBox = physics::UseCapsuleOnBox(*dispatcher, config);
   broadphase = std::make_unique<btDbvtBroadphase>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
   world->getPairCache()->setOverlapFilterCallback(&filter);

@@ -146,6 +146,64 @@ TEST_F(Physics, FreezeAllHoldsABodyAndKinematicBodiesFollowTheirTransform) {
   EXPECT_LT(frozen.transform().position().y, 4.5f);
 }
 
+// A capsule standing or lying on a box's top face meets it there directly, anywhere else (over
+// the edge, at a side) by Bullet's own search: both ways round the pair comes in.
+TEST_F(Physics, CapsulesRestOnABoxTopFallOffItsEdgeAndStopAtItsSide) {
+  auto capsule = [&](const char* name, Vec3 at, int direction) -> SceneObject& {
+    SceneObject& o = Hidden(name);
+    o.transform().localPosition = at;
+    auto& c = o.AddComponent<CapsuleCollider>();
+    c.radius = 0.3f;
+    c.height = 1.8f;
+    c.direction = direction;
+    o.AddComponent<RigidBody>();
+    o.AddComponent<ContactLog>();
+    o.SetActive(true);
+    return o;
+  };
+  SceneObject& standing = capsule("Standing", Vec3(0, 2, 0), 1);
+  SceneObject& lying = capsule("Lying", Vec3(5, 2, 0), 0);
+  SceneObject& over = capsule("Over", Vec3(19.4f, 0.9f, 0), 1);
+  over.GetComponent<RigidBody>()->SetVelocity(Vec3(3, 0, 0));
+  SceneObject& side = capsule("Side", Vec3(-24, -0.5f, 0), 0);
+  side.GetComponent<RigidBody>()->SetUseGravity(false);
+  side.GetComponent<RigidBody>()->SetVelocity(Vec3(5, 0, 0));
+  // A ledge made after the capsule on it: that pair comes capsule first, the floor's box first.
+  SceneObject& onLedge = capsule("OnLedge", Vec3(0, 6, 10), 1);
+  SceneObject& ledge = Hidden("Ledge");
+  ledge.layer = 3;
+  ledge.transform().localPosition = Vec3(0, 3, 10);
+  ledge.AddComponent<BoxCollider>().size = Vec3(4, 1, 4);
+  ledge.SetActive(true);
+  // Steps of two boxes on one held body (a compound): the capsule meets the higher box's face.
+  SceneObject& onStep = capsule("OnStep", Vec3(0, 5, -10), 1);
+  SceneObject& steps = Hidden("Steps");
+  steps.layer = 3;
+  steps.transform().localPosition = Vec3(0, 0, -10);
+  steps.AddComponent<BoxCollider>().size = Vec3(2, 1, 2);
+  steps.GetComponent<BoxCollider>()->center = Vec3(3, 0.5f, 0);
+  auto& high = steps.AddComponent<BoxCollider>();
+  high.size = Vec3(2, 2, 2);
+  high.center = Vec3(0, 1, 0);
+  steps.AddComponent<RigidBody>().SetKinematic(true);
+  steps.SetActive(true);
+  world.Step(180);
+
+  EXPECT_NEAR(standing.transform().position().y, 0.9f, 0.05f);
+  EXPECT_NEAR(lying.transform().position().y, 0.3f, 0.05f);
+  EXPECT_NEAR(onLedge.transform().position().y, 3.5f + 0.9f, 0.05f);
+  EXPECT_NEAR(onStep.transform().position().y, 2.0f + 0.9f, 0.05f);
+  EXPECT_NEAR(onStep.transform().position().x, 0.0f, 0.05f);
+  for (SceneObject* resting : {&standing, &lying, &onLedge, &onStep}) {
+    const auto* log = resting->GetComponent<ContactLog>();
+    EXPECT_EQ(log->Count("enter"), 1) << resting->name;
+    EXPECT_EQ(log->Count("exit"), 0) << resting->name;
+  }
+  EXPECT_LT(over.transform().position().y, -2.0f);  // slid over the edge and fell
+  EXPECT_NEAR(side.transform().position().x, -20.0f - 0.9f, 0.1f);
+  EXPECT_NEAR(side.transform().position().y, -0.5f, 0.05f);
+}
+
 TEST(FastBodies, AnArrowAt60MetresASecondDoesNotPassAThinWallOrAThinTrigger) {
   EngineWorld world;
   world.registry.Add<ContactLog>("ContactLog");
