@@ -165,6 +165,8 @@ void PhysicsWorld::Impl::Reassign(const std::vector<Collider*>& affected, RigidB
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
+  // Only Bullet's objects change here: colliders under one object share the look up its chain.
+  const TransformReadPass reading;
   for (auto& [key, p] : proxies) {
     const bool follows = !p->body || p->body->followsTransform();
     p->lastPosition = p->object->getWorldTransform().getOrigin();

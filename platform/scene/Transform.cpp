@@ -15,12 +15,20 @@ Transform* Transform::parent() const {
 namespace {
 // Versions are never reused, so a parent that was replaced is never taken for the old one.
 std::atomic<uint64_t> g_nextVersion{1};
+// The open read pass on this thread (0: none); each engine steps on one thread.
+thread_local uint64_t g_pass = 0;
+thread_local uint64_t g_lastPass = 0;
 }  // namespace
 
+TransformReadPass::TransformReadPass() : outer_(g_pass) { g_pass = ++g_lastPass; }
+TransformReadPass::~TransformReadPass() { g_pass = outer_; }
+
 const Transform::World& Transform::Cached() const {
+  World& w = world_;
+  if (g_pass != 0 && w.checkedInPass == g_pass) return w;
   const Transform* p = parent();
   const World* up = p ? &p->Cached() : nullptr;
-  World& w = world_;
+  w.checkedInPass = g_pass;
   if (w.valid && w.parent == p && (!p || w.parentVersion == p->version_) && w.localPosition == localPosition &&
       w.localRotation == localRotation && w.localScale == localScale) {
     return w;
@@ -54,6 +62,7 @@ const glm::mat4& Transform::Inverse() const {
 Vec3 Transform::position() const { return Cached().position; }
 
 void Transform::SetPosition(Vec3 world) {
+  g_pass = 0;
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
@@ -61,6 +70,7 @@ void Transform::SetPosition(Vec3 world) {
 Quat Transform::rotation() const { return Cached().rotation; }
 
 void Transform::SetRotation(Quat world) {
+  g_pass = 0;
   const Transform* p = parent();
   localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
 }

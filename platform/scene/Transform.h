@@ -79,6 +79,7 @@ class Transform {
     Vec3 scale{1.0f};
     bool inverseValid = false;
     glm::mat4 inverse{1.0f};
+    uint64_t checkedInPass = 0;  // the read pass that last found these values current
   };
   const World& Cached() const;
   const glm::mat4& Inverse() const;
@@ -86,6 +87,20 @@ class Transform {
   SceneObject* owner_;
   mutable World world_;
   mutable uint64_t version_ = 0;  // new whenever the world values are made again
+};
+
+// A stretch of code that reads many transforms and moves none (the physics taking every
+// collider's pose before a step): in it each transform is checked up its chain once, and later
+// reads take the values as they are. Setting a world position or rotation ends the shortcut.
+class TransformReadPass {
+ public:
+  TransformReadPass();
+  ~TransformReadPass();
+  TransformReadPass(const TransformReadPass&) = delete;
+  TransformReadPass& operator=(const TransformReadPass&) = delete;
+
+ private:
+  uint64_t outer_;
 };
 
 }  // namespace platform

@@ -66,3 +66,34 @@ TEST(TransformCache, WorldValuesFollowEveryChangeUpTheChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformReadPass, ReadsInAPassAgreeWithReadsOutsideItAndAWorldSetEndsTheShortcut) {
+  EngineWorld world;
+  Scene& scene = world.Empty();
+  SceneObject& root = scene.CreateObject("Root");
+  SceneObject& leaf = scene.CreateObject("Leaf", &root);
+  SceneObject& other = scene.CreateObject("Other", &root);
+  root.transform().localPosition = Vec3(1, 0, 0);
+  leaf.transform().localPosition = Vec3(0, 2, 0);
+  {
+    const TransformReadPass pass;
+    ExpectNear(leaf.transform().position(), Vec3(1, 2, 0), "in the pass");
+    ExpectNear(other.transform().position(), Vec3(1, 0, 0), "a sibling in the pass");
+    // A world set inside the pass shows at once, on the children of what was set.
+    root.transform().SetPosition(Vec3(5, 0, 0));
+    ExpectNear(leaf.transform().position(), Vec3(5, 2, 0), "after a set in the pass");
+    ExpectNear(other.transform().position(), Vec3(5, 0, 0), "a sibling after a set in the pass");
+  }
+  // After the pass, plain field changes show as always.
+  root.transform().localPosition = Vec3(0, 0, 3);
+  ExpectNear(leaf.transform().position(), Vec3(0, 2, 3), "after the pass");
+  // A new pass checks again what changed since the last one.
+  {
+    const TransformReadPass pass;
+    ExpectNear(leaf.transform().position(), Vec3(0, 2, 3), "in a second pass");
+  }
+}
+
+}  // namespace
