@@ -292,12 +292,15 @@ mergeInto(LibraryManager.library, {
   archer_nav_update: function (id, dt) {
     archerNav.meshes[id].crowd.update(dt, null);
   },
-  // Position, velocity and the distance left to destination (dx, dy, dz) into out[0..6].
+  // Position, velocity and (when asked for) the distance left to destination (dx, dy, dz) into
+  // out[0..6].
   archer_nav_agent_state__deps: ['$archerNav'],
-  archer_nav_agent_state: function (id, agent, dx, dy, dz, out) {
+  archer_nav_agent_state: function (id, agent, dx, dy, dz, withRemaining, out) {
     var ag = archerNav.meshes[id].crowd.getAgent(agent), o = out >> 2;
     var pos = [ag.get_npos(0), ag.get_npos(1), ag.get_npos(2)];
     for (var k = 0; k < 3; ++k) { HEAPF32[o + k] = pos[k]; HEAPF32[o + 3 + k] = ag.get_vel(k); }
+    HEAPF32[o + 6] = 0;
+    if (!withRemaining) return;
     var dist = function (a, b) { return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); };
     var corner = function (i) { return [ag.get_cornerVerts(i * 3), ag.get_cornerVerts(i * 3 + 1), ag.get_cornerVerts(i * 3 + 2)]; };
     var n = ag.get_ncorners(), d;

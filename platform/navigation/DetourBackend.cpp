@@ -245,11 +245,11 @@ dtNavMesh* NavBackend::mesh() const { return state_->mesh; }
 
 void NavBackend::Update(float dt) { state_->crowd->update(dt, nullptr); }
 
-CrowdAgentState NavBackend::Agent(int agent, Vec3 destination) const {
+CrowdAgentState NavBackend::Agent(int agent, Vec3 destination, bool withRemaining) const {
   const dtCrowdAgent& ag = *state_->crowd->getAgent(agent);
   const float* pos = ag.npos;
   CrowdAgentState out{Vec3(pos[0], pos[1], pos[2]), Vec3(ag.vel[0], ag.vel[1], ag.vel[2]), 0.0f};
-  out.remaining = Remaining(ag, destination);
+  if (withRemaining) out.remaining = Remaining(ag, destination);
   return out;
 }
 

@@ -73,8 +73,9 @@ class NavBackend {
   // Whether the agent still stands, unmoved and with no path, where PlaceAgent put it (at).
   bool StandsWherePlaced(int agent, Vec3 at) const;
   void Update(float dt);
-  // Where the agent is, how it moves, and the distance left along its path to destination.
-  CrowdAgentState Agent(int agent, Vec3 destination) const;
+  // Where the agent is, how it moves, and (when asked for) the distance left along its path to
+  // destination; remaining is 0 otherwise.
+  CrowdAgentState Agent(int agent, Vec3 destination, bool withRemaining) const;
 #ifndef __EMSCRIPTEN__
   // Detour's own objects, for benchmarks that compare against the bare library.
   dtCrowd* crowd() const;

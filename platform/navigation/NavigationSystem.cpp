@@ -134,7 +134,9 @@ void NavigationSystem::AfterUpdate(float dt) {
   im.nav.Update(dt);
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_ || a->followsBody_) continue;
-    const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_);
+    // The distance left is read only while the agent walks on towards its destination.
+    const bool walking = !a->arrived_ && !a->stopped_;
+    const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_, walking);
     a->velocity_ = state.velocity;
     Transform& t = a->transform();
     t.SetPosition(state.position);
@@ -147,7 +149,7 @@ void NavigationSystem::AfterUpdate(float dt) {
       const float step = a->angularSpeed * dt;
       t.SetRotation(angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
     }
-    if (a->hasDestination_ && !a->arrived_ && !a->stopped_) {
+    if (walking) {
       a->remaining_ = state.remaining;
       const float stopAt = std::max(a->stoppingDistance, 0.05f);
       if (a->remaining_ <= stopAt) {

@@ -17,7 +17,7 @@ int archer_nav_request_move(int id, int agent, float x, float y, float z);
 void archer_nav_reset_move(int id, int agent);
 int archer_nav_place_agent(int id, int agent, float x, float y, float z, float* out);
 void archer_nav_update(int id, float dt);
-void archer_nav_agent_state(int id, int agent, float dx, float dy, float dz, float* out);
+void archer_nav_agent_state(int id, int agent, float dx, float dy, float dz, int withRemaining, float* out);
 }
 
 namespace platform::navigation_detail {
@@ -95,9 +95,9 @@ bool NavBackend::StandsWherePlaced(int, Vec3) const { return false; }
 
 void NavBackend::Update(float dt) { archer_nav_update(state_->id, dt); }
 
-CrowdAgentState NavBackend::Agent(int agent, Vec3 d) const {
+CrowdAgentState NavBackend::Agent(int agent, Vec3 d, bool withRemaining) const {
   float s[7];
-  archer_nav_agent_state(state_->id, agent, d.x, d.y, d.z, s);
+  archer_nav_agent_state(state_->id, agent, d.x, d.y, d.z, withRemaining ? 1 : 0, s);
   return CrowdAgentState{Vec3(s[0], s[1], s[2]), Vec3(s[3], s[4], s[5]), s[6]};
 }
 
