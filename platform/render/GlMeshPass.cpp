@@ -129,8 +129,6 @@ void GlMeshPass::FillLit(const DrawList& list) {
   lit_.staging.clear();
   lit_.order.clear();
   solidIndices_ = 0;
-  groundFirst_ = groundEnd_ = 0;
-  bool groundSeen = false;
   // The batches hold every mesh in the list's order: the solids, then the decals.
   for (const MeshBatch& b : list.batches) {
     const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
@@ -142,13 +140,13 @@ void GlMeshPass::FillLit(const DrawList& list) {
       Append(m, d.model, material, kLitFloats - 3, lit_.staging, lit_.order);
       if (i == list.shadowedGround) {
         groundEnd_ = lit_.order.size();
-        groundSeen = true;
         AppendPatches(list.groundShadowPatches, d.model[3].y, material);
       }
     }
     if (!b.decal) solidIndices_ = lit_.order.size();
   }
-  if (!groundSeen) groundFirst_ = groundEnd_ = solidIndices_;
+  // Without a ground of its own every decal is drawn alike, after the solids.
+  if (list.shadowedGround == DrawList::kNoGround) groundFirst_ = groundEnd_ = solidIndices_;
   lit_.Upload();
 }
 

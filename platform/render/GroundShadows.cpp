@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/PrimitiveMesh.h"
 
@@ -34,13 +35,16 @@ bool IsLevelDisc(const MeshDraw& d) {
          std::fabs(up.x) <= tolerance * up.y && std::fabs(up.z) <= tolerance * up.y;
 }
 
-// Whether the world point at the ground's height is inside the drawn disc (its polygon's inner
-// circle).
-bool InsideDisc(const glm::mat4& toUnit, float x, float y, float z) {
+// Whether the world point at the ground's height is inside the drawn disc: within its polygon's
+// inner circle, `inner` in the unit disc.
+bool InsideDisc(const glm::mat4& toUnit, float inner, float x, float y, float z) {
   const Vec3 p(toUnit * Vec4(x, y, z, 1.0f));
-  const float inner = 0.5f * std::cos(kPi / static_cast<float>(kFullSegments));
   return p.x * p.x + p.z * p.z <= inner * inner;
 }
+
+// Kept from frame to frame, as the draw list keeps its own storage.
+thread_local std::vector<Area> t_shadows;
+thread_local std::vector<bool> t_dark;
 
 }  // namespace
 
@@ -63,7 +67,8 @@ void PlaceGroundShadowPatches(DrawList& list) {
 
   // Each caster's sphere darkens the ground inside a circle under it (where it stands in the
   // ground) and an ellipse along the sunlight, no wider than the sphere over the sun's height.
-  std::vector<Area> shadows;
+  std::vector<Area>& shadows = t_shadows;
+  shadows.clear();
   Area all;
   for (const MeshDraw& d : list.meshes) {
     if (!d.castsShadow) continue;
@@ -77,13 +82,15 @@ void PlaceGroundShadowPatches(DrawList& list) {
     all.Add(a.x1, a.z1, 0.0f);
   }
   const glm::mat4 toUnit = glm::inverse(ground->model);
+  const float inner = 0.5f * std::cos(kPi / static_cast<float>(kFullSegments));
   list.shadowedGround = static_cast<size_t>(ground - list.meshes.begin());
   if (all.empty()) return;
 
   const float cell = std::max({kCell, (all.x1 - all.x0) / kMostCells, (all.z1 - all.z0) / kMostCells});
   const int columns = std::max(1, static_cast<int>(std::ceil((all.x1 - all.x0) / cell)));
   const int rows = std::max(1, static_cast<int>(std::ceil((all.z1 - all.z0) / cell)));
-  std::vector<bool> dark(static_cast<size_t>(columns * rows), false);
+  std::vector<bool>& dark = t_dark;
+  dark.assign(static_cast<size_t>(columns * rows), false);
   auto column = [&](float x) { return std::clamp(static_cast<int>((x - all.x0) / cell), 0, columns - 1); };
   auto row = [&](float z) { return std::clamp(static_cast<int>((z - all.z0) / cell), 0, rows - 1); };
   for (const Area& a : shadows) {
@@ -105,7 +112,7 @@ void PlaceGroundShadowPatches(DrawList& list) {
       // A shadow past the ground's edge: looked up everywhere, as the ground cannot hold the patch.
       for (const float x : {patch.x, patch.z}) {
         for (const float z : {patch.y, patch.w}) {
-          if (!InsideDisc(toUnit, x, height, z)) {
+          if (!InsideDisc(toUnit, inner, x, height, z)) {
             list.shadowedGround = DrawList::kNoGround;
             list.groundShadowPatches.clear();
             return;
