@@ -104,6 +104,16 @@ void HeroController::Attack() {
   StartRoutine(AttackDelayCoroutine());
 }
 
+// A dodge cannot turn into a shot: an attack asked for during one waits for it to end, and a side
+// run asked for meanwhile clears the pose's attack. Such an attack never plays, so its end event
+// never comes; it is dropped here, or the hero could not circle again.
+void HeroController::DropUnplayedAttack() {
+  if (!isAttack) return;
+  const platform::Animator* a = _animator.get();
+  if (!a || poseParameters_[3].GetInteger(*a) != 0 || a->currentStateName() == "Attack") return;
+  isAttack = false;
+}
+
 platform::Routine HeroController::AttackDelayCoroutine() {
   co_await platform::Wait(attackDelay);
   isCanToAttack = true;

@@ -56,7 +56,10 @@ class HeroController : public platform::Behaviour {
   static void Describe(platform::ClassBuilder<HeroController>& c);
 
   void Start() override;
-  void Update() override { Attack(); }
+  void Update() override {
+    DropUnplayedAttack();
+    Attack();
+  }
   void OnCollisionEnter(const platform::Contact& c) override { ActionOnColisionEnter(c); }
   void OnCollisionStay(const platform::Contact& c) override { ActionOnColisionStay(c); }
   void OnCollisionExit(const platform::Contact& c) override { ActionOnCollisionExit(c); }
@@ -91,6 +94,7 @@ class HeroController : public platform::Behaviour {
   void ActionOnCollisionExit(const platform::Contact& collision);
 
  private:
+  void DropUnplayedAttack();
   // The columns of SwitchAnimation's pose table.
   AnimatorParameterId poseParameters_[6] = {AnimatorParameterId("isRun"),       AnimatorParameterId("isRunLeft"),
                                             AnimatorParameterId("isRunRight"),  AnimatorParameterId("isAttack"),

@@ -139,6 +139,31 @@ TEST_F(Fight, SteeringRightAfterAShotNeverLocksTheHero) {
   }
 }
 
+// A shot asked for during a dodge cannot start until the dodge is over; steering sideways then
+// takes the pose first. The shot is dropped, and the hero circles again at once.
+TEST_F(Fight, AShotTappedDuringADodgeThenSteeredAwayDoesNotLockTheHero) {
+  StartFight();
+  auto* animator = hero->gameObject().GetComponentInChildren<Animator>();
+  ASSERT_NE(animator, nullptr);
+  hero->isDodge = true;
+  Steer(-1.0f, 6);
+  ASSERT_EQ(animator->currentStateName(), "DodgeLeft");
+  hero->isDodge = false;
+  Tap(ScreenOf(world.scene().Find("/Boss/Body/Ogre/Belly")->transform().position()));
+  ASSERT_TRUE(hero->isAttack);
+  ASSERT_EQ(animator->currentStateName(), "DodgeLeft");
+  const Vec3 before = hero->transform().position();
+  Steer(-1.0f, 90);
+  EXPECT_FALSE(hero->isAttack);
+  EXPECT_GT(Distance(hero->transform().position(), before), 1.0f);
+  // And the next tap shoots.
+  world.Step(60);
+  const int arrows = ArrowsInFlight();
+  Tap(ScreenOf(world.scene().Find("/Boss/Body/Ogre/Belly")->transform().position()));
+  world.Step(30);
+  EXPECT_GT(ArrowsInFlight(), arrows);
+}
+
 TEST_F(Fight, EveryWarriorStrikesAndTheBossStrikesThemThroughALongFight) {
   world.prefs.WriteInt("BossHP", 1000000);
   world.prefs.WriteInt("HealthPointHero", 1000000);
