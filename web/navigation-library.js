@@ -106,7 +106,7 @@ mergeInto(LibraryManager.library, {
       m.query = new R.NavMeshQuery();
       m.crowd = new R.dtCrowd();
       if (!m.mesh.initSolo(made.data) || !archerNav.ok(m.query.init(m.mesh, 4096)) ||
-          !m.crowd.init(256, 2.0, m.mesh.getNavMesh())) {
+          !m.crowd.init(256, 0.7, m.mesh.getNavMesh())) {  // the native kCrowdAgentRadius
         archerNav.free(m);
         return false;
       }
@@ -183,7 +183,7 @@ mergeInto(LibraryManager.library, {
       p.set_height(height);
       p.set_maxAcceleration(acceleration);
       p.set_maxSpeed(speed);
-      p.set_collisionQueryRange(radius * 12.0);
+      p.set_collisionQueryRange(radius * 4.0);  // kCollisionQueryRadii
       p.set_pathOptimizationRange(radius * 30.0);
       p.set_separationWeight(2.0);
       // Anticipate turns, avoid obstacles, optimise visibility and topology; no separation: it

@@ -91,7 +91,7 @@ BareCrowd::BareCrowd(const platform::NavigationSystem& from) : parts_(std::make_
   dtCrowd* crowd = nv.nav.crowd();
   if (!crowd || !nv.nav.mesh()) return;
   parts_->crowd = dtAllocCrowd();
-  parts_->crowd->init(platform::navigation_detail::kMaxAgents, 2.0f, nv.nav.mesh());
+  parts_->crowd->init(platform::navigation_detail::kMaxAgents, platform::navigation_detail::kCrowdAgentRadius, nv.nav.mesh());
   parts_->crowd->setObstacleAvoidanceParams(0, crowd->getObstacleAvoidanceParams(0));
   for (int i = 0; i < crowd->getAgentCount(); ++i) {
     const dtCrowdAgent* ag = crowd->getAgent(i);

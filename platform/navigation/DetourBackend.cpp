@@ -43,7 +43,7 @@ dtCrowdAgentParams DetourParams(const CrowdAgentParams& a) {
   p.height = a.height;
   p.maxAcceleration = a.maxAcceleration;
   p.maxSpeed = a.maxSpeed;
-  p.collisionQueryRange = a.radius * 12.0f;
+  p.collisionQueryRange = a.radius * kCollisionQueryRadii;
   p.pathOptimizationRange = a.radius * 30.0f;
   p.separationWeight = 2.0f;
   // No separation: it would keep agents whose goals lie close together short of them.
@@ -147,7 +147,7 @@ bool NavBackend::Build(const Geometry& g, const NavMeshSettings& s) {
   }
   st.query = dtAllocNavMeshQuery();
   st.crowd = dtAllocCrowd();
-  if (dtStatusFailed(st.query->init(st.mesh, 4096)) || !st.crowd->init(kMaxAgents, 2.0f, st.mesh)) {
+  if (dtStatusFailed(st.query->init(st.mesh, 4096)) || !st.crowd->init(kMaxAgents, kCrowdAgentRadius, st.mesh)) {
     st.Free();
     return false;
   }

@@ -21,6 +21,12 @@ struct NavMeshSettings;
 namespace navigation_detail {
 
 inline constexpr int kMaxAgents = 256;
+// The crowd's neighbour grid is laid out for agents up to this radius (its cells are three of
+// them wide): near the warriors' own, so a query around one warrior looks at few cells.
+inline constexpr float kCrowdAgentRadius = 0.7f;
+// How far around itself, in its own radii, an agent looks for neighbours and walls to avoid: a
+// warrior in a crowd meets its nearest few well within it.
+inline constexpr float kCollisionQueryRadii = 4.0f;
 
 // World-space triangles of the navigation-static objects.
 struct Geometry {

@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 11904970512067838902ull;
+constexpr uint64_t kRecordedFightHash = 15139484839765288943ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;

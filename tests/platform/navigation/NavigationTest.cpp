@@ -181,7 +181,7 @@ TEST(NavigationAndBodies, AFreeBodyIsShovedAndTheAgentWalksOnFromWhereItWasLeft)
   world.Step();
   EXPECT_FALSE(agent->followsBody());
   EXPECT_LT(Distance(walker.transform().position(), left), 0.1f);
-  world.Step(60 * 20);
+  world.Step(60 * 25);  // some 20 m at 1 m/s, the shove included
   EXPECT_EQ(agent->remainingDistance(), 0.0f);
   EXPECT_LT(Distance(walker.transform().position(), Vec3(8, 0, 8)), 0.3f);
 }
