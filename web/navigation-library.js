@@ -177,7 +177,7 @@ mergeInto(LibraryManager.library, {
         R.destroy(fv); R.destroy(it); R.destroy(areas); R.destroy(ctx); R.destroy(rc);
       }
     },
-    params: function (radius, height, acceleration, speed) {
+    params: function (radius, height, acceleration, speed, avoids) {
       var R = archerNav.R(), p = new R.dtCrowdAgentParams();
       p.set_radius(radius);
       p.set_height(height);
@@ -186,9 +186,9 @@ mergeInto(LibraryManager.library, {
       p.set_collisionQueryRange(radius * 4.0);  // kCollisionQueryRadii
       p.set_pathOptimizationRange(radius * 30.0);
       p.set_separationWeight(2.0);
-      // Anticipate turns, avoid obstacles, optimise visibility and topology; no separation: it
-      // would keep agents whose goals lie close together short of them.
-      p.set_updateFlags(1 | 2 | 8 | 16);
+      // Anticipate turns, optimise visibility and topology, avoid the others while on the way; no
+      // separation: it would keep agents whose goals lie close together short of them.
+      p.set_updateFlags(1 | 8 | 16 | (avoids ? 2 : 0));
       p.set_obstacleAvoidanceType(0);
       p.set_queryFilterType(0);
       return p;
@@ -252,10 +252,10 @@ mergeInto(LibraryManager.library, {
     }
   },
   archer_nav_add_agent__deps: ['$archerNav'],
-  archer_nav_add_agent: function (id, x, y, z, radius, height, acceleration, speed) {
+  archer_nav_add_agent: function (id, x, y, z, radius, height, acceleration, speed, avoids) {
     var m = archerNav.meshes[id];
     if (!m.crowd) return -1;
-    var p = archerNav.params(radius, height, acceleration, speed);
+    var p = archerNav.params(radius, height, acceleration, speed, avoids);
     var index = m.crowd.addAgent([x, y, z], p);
     archerNav.R().destroy(p);
     return index;
@@ -266,8 +266,8 @@ mergeInto(LibraryManager.library, {
     if (m.crowd) m.crowd.removeAgent(agent);
   },
   archer_nav_set_params__deps: ['$archerNav'],
-  archer_nav_set_params: function (id, agent, radius, height, acceleration, speed) {
-    var p = archerNav.params(radius, height, acceleration, speed);
+  archer_nav_set_params: function (id, agent, radius, height, acceleration, speed, avoids) {
+    var p = archerNav.params(radius, height, acceleration, speed, avoids);
     archerNav.meshes[id].crowd.updateAgentParameters(agent, p);
     archerNav.R().destroy(p);
   },

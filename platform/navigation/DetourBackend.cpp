@@ -47,7 +47,8 @@ dtCrowdAgentParams DetourParams(const CrowdAgentParams& a) {
   p.pathOptimizationRange = a.radius * 30.0f;
   p.separationWeight = 2.0f;
   // No separation: it would keep agents whose goals lie close together short of them.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (a.avoidsOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;

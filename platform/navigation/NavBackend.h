@@ -40,6 +40,9 @@ struct CrowdAgentParams {
   float height = 2.0f;
   float maxAcceleration = 8.0f;
   float maxSpeed = 3.5f;
+  // Whether it steers round the others: only an agent on its way needs to; one that stands is
+  // still pushed aside by those that walk into it.
+  bool avoidsOthers = true;
 };
 
 struct CrowdAgentState {

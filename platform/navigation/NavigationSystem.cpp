@@ -129,6 +129,7 @@ void NavigationSystem::AfterUpdate(float dt) {
     CrowdAgentParams params = ParamsFor(*a);
     // A destroyed agent stops at once, before it leaves the crowd at the end of the frame.
     if (a->IsDestroyed() || a->followsBody_) params.maxSpeed = 0.0f;
+    params.avoidsOthers = a->hasDestination_ && !a->arrived_ && !a->stopped_ && params.maxSpeed > 0.0f;
     im.nav.SetAgentParams(a->crowdIndex_, params);
   }
   im.nav.Update(dt);
@@ -139,7 +140,6 @@ void NavigationSystem::AfterUpdate(float dt) {
     const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_, walking);
     a->velocity_ = state.velocity;
     Transform& t = a->transform();
-    t.SetPosition(state.position);
     const Vec3 flat(a->velocity_.x, 0.0f, a->velocity_.z);
     if (glm::length(flat) > 0.05f) {
       // Turn towards the walking direction at the agent's angular speed.
@@ -147,7 +147,9 @@ void NavigationSystem::AfterUpdate(float dt) {
       const Quat now = t.rotation();
       const float angle = Angle(now, want);
       const float step = a->angularSpeed * dt;
-      t.SetRotation(angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
+      t.SetPositionAndRotation(state.position, angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
+    } else {
+      t.SetPosition(state.position);
     }
     if (walking) {
       a->remaining_ = state.remaining;

@@ -10,9 +10,10 @@ void archer_nav_free(int id);
 int archer_nav_build(int id, const float* verts, int nverts, const int* tris, int ntris, const float* settings);
 int archer_nav_nearest(int id, float x, float y, float z, float* out);
 float archer_nav_path_length(int id, float ax, float ay, float az, float bx, float by, float bz);
-int archer_nav_add_agent(int id, float x, float y, float z, float radius, float height, float acceleration, float speed);
+int archer_nav_add_agent(int id, float x, float y, float z, float radius, float height, float acceleration, float speed,
+                         int avoids);
 void archer_nav_remove_agent(int id, int agent);
-void archer_nav_set_params(int id, int agent, float radius, float height, float acceleration, float speed);
+void archer_nav_set_params(int id, int agent, float radius, float height, float acceleration, float speed, int avoids);
 int archer_nav_request_move(int id, int agent, float x, float y, float z);
 void archer_nav_reset_move(int id, int agent);
 int archer_nav_place_agent(int id, int agent, float x, float y, float z, float* out);
@@ -64,18 +65,22 @@ float NavBackend::PathLength(Vec3 from, Vec3 to) const {
 int NavBackend::AddAgent(Vec3 pos, const CrowdAgentParams& a) {
   if (!HasMesh()) return -1;
   state_->params.clear();  // a slot the crowd gives again starts from what addAgent set
-  return archer_nav_add_agent(state_->id, pos.x, pos.y, pos.z, a.radius, a.height, a.maxAcceleration, a.maxSpeed);
+  return archer_nav_add_agent(state_->id, pos.x, pos.y, pos.z, a.radius, a.height, a.maxAcceleration, a.maxSpeed,
+                              a.avoidsOthers ? 1 : 0);
 }
 
 void NavBackend::RemoveAgent(int agent) { archer_nav_remove_agent(state_->id, agent); }
 
 void NavBackend::SetAgentParams(int agent, const CrowdAgentParams& a) {
   std::vector<CrowdAgentParams>& sent = state_->params;
-  if (sent.size() <= static_cast<size_t>(agent)) sent.resize(static_cast<size_t>(agent) + 1, CrowdAgentParams{-1.0f, 0.0f, 0.0f, 0.0f});
+  if (sent.size() <= static_cast<size_t>(agent))
+    sent.resize(static_cast<size_t>(agent) + 1, CrowdAgentParams{-1.0f, 0.0f, 0.0f, 0.0f, true});
   CrowdAgentParams& last = sent[static_cast<size_t>(agent)];
-  if (last.radius == a.radius && last.height == a.height && last.maxAcceleration == a.maxAcceleration && last.maxSpeed == a.maxSpeed) return;
+  if (last.radius == a.radius && last.height == a.height && last.maxAcceleration == a.maxAcceleration &&
+      last.maxSpeed == a.maxSpeed && last.avoidsOthers == a.avoidsOthers)
+    return;
   last = a;
-  archer_nav_set_params(state_->id, agent, a.radius, a.height, a.maxAcceleration, a.maxSpeed);
+  archer_nav_set_params(state_->id, agent, a.radius, a.height, a.maxAcceleration, a.maxSpeed, a.avoidsOthers ? 1 : 0);
 }
 
 bool NavBackend::RequestMove(int agent, Vec3 t) { return archer_nav_request_move(state_->id, agent, t.x, t.y, t.z) != 0; }
