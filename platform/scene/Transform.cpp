@@ -33,8 +33,11 @@ const Transform::World& Transform::Cached() const {
       w.localRotation == localRotation && w.localScale == localScale) {
     return w;
   }
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1.0f), localScale);
+  // Translation * rotation * scale, put together directly: the rotation's columns scaled, the
+  // position as the last column (what the three matrices multiplied out come to).
+  const glm::mat3 turn = glm::mat3_cast(localRotation);
+  const glm::mat4 local(Vec4(turn[0] * localScale.x, 0.0f), Vec4(turn[1] * localScale.y, 0.0f),
+                        Vec4(turn[2] * localScale.z, 0.0f), Vec4(localPosition, 1.0f));
   w.valid = true;
   w.localPosition = localPosition;
   w.localRotation = localRotation;
