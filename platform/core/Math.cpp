@@ -108,9 +108,17 @@ Vec3 EulerAngles(Quat q) {
 Quat Lerp(Quat a, Quat b, float t) {
   t = Clamp01(t);
   if (glm::dot(a, b) < 0.0f) b = -b;
-  const Quat r(a.w + t * (b.w - a.w), a.x + t * (b.x - a.x), a.y + t * (b.y - a.y),
-               a.z + t * (b.z - a.z));
+  const Quat r(a.w + t * (b.w - a.w), a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
   return glm::normalize(r);
+}
+
+Quat FacingAlong(Vec3 level) {
+  const float length = std::sqrt(level.x * level.x + level.z * level.z);
+  const float x = level.x / length, z = level.z / length;
+  if (z <= -0.999999f) return Quat(0.0f, 0.0f, 1.0f, 0.0f);  // straight back: half a turn
+  // Half-way between forward and the direction, as the axis and angle of a quaternion.
+  const float n = std::sqrt(2.0f + 2.0f * z);
+  return Quat((1.0f + z) / n, 0.0f, x / n, 0.0f);
 }
 
 float Angle(Quat a, Quat b) {

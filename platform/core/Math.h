@@ -33,6 +33,9 @@ Quat AngleAxis(float degrees, Vec3 axis);
 // Rotation whose forward (+z) points along forward and whose up is as close to up as it can be.
 // A zero forward gives the identity.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
+// LookRotation for a level direction (its y is not looked at; x and z not both zero), up kept
+// straight up, in a few operations: the turn about up, put directly as a quaternion.
+Quat FacingAlong(Vec3 level);
 // Rotation from Euler angles in degrees, applied about z, then x, then y.
 Quat Euler(Vec3 degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
@@ -140,16 +141,17 @@ void NavigationSystem::AfterUpdate(float dt) {
     const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_, walking);
     a->velocity_ = state.velocity;
     Transform& t = a->transform();
+    const Transform* parent = t.parent();
+    t.localPosition = parent ? parent->InverseTransformPoint(state.position) : state.position;
     const Vec3 flat(a->velocity_.x, 0.0f, a->velocity_.z);
     if (glm::length(flat) > 0.05f) {
-      // Turn towards the walking direction at the agent's angular speed.
-      const Quat want = LookRotation(flat);
-      const Quat now = t.rotation();
+      // Turn towards the walking direction at the agent's angular speed; worked out within the
+      // parent, whose turn does not change the angle between the two.
+      const Quat want = parent ? glm::normalize(glm::inverse(parent->rotation()) * FacingAlong(flat)) : FacingAlong(flat);
+      const Quat now = t.localRotation;
       const float angle = Angle(now, want);
       const float step = a->angularSpeed * dt;
-      t.SetPositionAndRotation(state.position, angle <= step || angle <= 0.0f ? want : glm::slerp(now, want, step / angle));
-    } else {
-      t.SetPosition(state.position);
+      t.localRotation = angle <= step || angle <= 0.0f ? want : glm::normalize(glm::slerp(now, want, step / angle));
     }
     if (walking) {
       a->remaining_ = state.remaining;

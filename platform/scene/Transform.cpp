@@ -78,19 +78,6 @@ void Transform::SetRotation(Quat world) {
   localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
 }
 
-void Transform::SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation) {
-  g_pass = 0;
-  const Transform* p = parent();
-  if (!p) {
-    localPosition = worldPosition;
-    localRotation = worldRotation;
-    return;
-  }
-  const World& up = p->Cached();
-  localPosition = p->InverseTransformPoint(worldPosition);
-  localRotation = glm::normalize(glm::inverse(up.rotation) * worldRotation);
-}
-
 Vec3 Transform::lossyScale() const { return Cached().scale; }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {

@@ -29,8 +29,6 @@ class Transform {
   void SetPosition(Vec3 world);
   Quat rotation() const;
   void SetRotation(Quat world);
-  // Both at once, the parent looked up once: the same values as SetPosition then SetRotation.
-  void SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation); }

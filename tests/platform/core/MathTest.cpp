@@ -28,12 +28,8 @@ TEST(Math, EulerAnglesReadBackInZeroTo360) {
   struct Case {
     Vec3 in, out;
   } cases[] = {
-      {{30, 40, 50}, {30, 40, 50}},
-      {{-10, 0, 0}, {350, 0, 0}},
-      {{0, -90, 0}, {0, 270, 0}},
-      {{35, 180, 0}, {35, 180, 0}},
-      {{0, 0, 0}, {0, 0, 0}},
-      {{89.5f, 10, 0}, {89.5f, 10, 0}},
+      {{30, 40, 50}, {30, 40, 50}}, {{-10, 0, 0}, {350, 0, 0}}, {{0, -90, 0}, {0, 270, 0}},
+      {{35, 180, 0}, {35, 180, 0}}, {{0, 0, 0}, {0, 0, 0}},     {{89.5f, 10, 0}, {89.5f, 10, 0}},
   };
   // Whole-number angles read back exactly (a camera compares its truncated pitch).
   for (float x : {1.0f, 10.0f, 20.0f, 35.0f, 45.0f}) {
@@ -63,6 +59,17 @@ TEST(Math, LookRotationFacesTheDirectionWithWorldUp) {
   ExpectNear(LookRotation(kUp) * kForward, kUp);
 }
 
+TEST(Math, FacingAlongALevelDirectionIsLookRotationOfIt) {
+  for (const Vec3 d : {Vec3(1, 0, 1), Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(-1e-4f, 0, -1), Vec3(3, 0, 0), Vec3(-2, 5, -0.5f),
+                       Vec3(0.02f, 0, 0.01f)}) {
+    SCOPED_TRACE(testing::Message() << d.x << ", " << d.y << ", " << d.z);
+    const Quat q = FacingAlong(d);
+    ExpectNear(q * kForward, glm::normalize(Vec3(d.x, 0, d.z)));
+    EXPECT_NEAR((q * kUp).y, 1.0f, 1e-5f);
+    EXPECT_NEAR(Angle(q, LookRotation(Vec3(d.x, 0, d.z))), 0.0f, 1e-2f);
+  }
+}
+
 TEST(Math, AngleBetweenRotations) {
   EXPECT_FLOAT_EQ(Angle(Identity(), Identity()), 0.0f);
   EXPECT_NEAR(Angle(Identity(), Euler(0, 90, 0)), 90.0f, 1e-3f);
@@ -89,7 +96,7 @@ TEST(Math, MoveTowardsStopsExactlyOnTheTarget) {
 
 TEST(Math, PositionsEqualBelowTheSquaredThreshold) {
   EXPECT_TRUE(PositionsEqual(Vec3(1, 1, 1), Vec3(1, 1, 1)));
-  EXPECT_TRUE(PositionsEqual(Vec3(0), Vec3(9e-6f, 0, 0)));   // 8.1e-11
+  EXPECT_TRUE(PositionsEqual(Vec3(0), Vec3(9e-6f, 0, 0)));       // 8.1e-11
   EXPECT_FALSE(PositionsEqual(Vec3(0), Vec3(1e-5f, 1e-6f, 0)));  // 1.01e-10
 }
 
