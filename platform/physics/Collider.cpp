@@ -30,7 +30,7 @@ void PhysicsWorld::Impl::MakeColliderProxy(Collider& c) {
   p->object->setUserPointer(p.get());
   p->lastPosition = p->object->getWorldTransform().getOrigin();
   AddToWorld(*p);
-  proxies[&c] = std::move(p);
+  KeepProxy(&c, std::move(p));
 }
 
 // ---------------------------------------------------------------- the component

@@ -191,6 +191,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> colliders;  // present colliders, in order of joining
   std::vector<RigidBody*> bodies;
   std::unordered_map<const Component*, std::unique_ptr<physics::Proxy>> proxies;  // by body or standalone collider
+  std::vector<physics::Proxy*> proxyOrder;  // the same, in the order they were made: the step walks these
   physics::Contacts contacts;
 
   // The present body a collider moves with (on its object or the nearest ancestor), if any.
@@ -199,6 +200,8 @@ struct PhysicsWorld::Impl {
   void AddToWorld(physics::Proxy& p);
   void RemoveFromWorld(physics::Proxy& p);
   void DropProxy(const Component* key);
+  // Keeps a new proxy under its key, in place of any it had.
+  void KeepProxy(const Component* key, std::unique_ptr<physics::Proxy> p);
   // Brings the Bullet objects of the given present colliders, and of the bodies they leave or
   // join, in line with where each collider now belongs; nothing else is touched.
   void Reassign(const std::vector<Collider*>& affected, RigidBody* alsoRebuild = nullptr);
@@ -214,8 +217,12 @@ struct PhysicsWorld::Impl {
   // Collider.cpp
   void MakeColliderProxy(Collider& c);
 
+  // Places the Bullet objects of what follows its transform; also lists, for the rest of the
+  // step, the free bodies (whose objects take Bullet's place after it) and the sweepers.
   void SyncTransformsIn(float dt);
   void SyncTransformsOut();
+  std::vector<physics::Proxy*> freeBodies;  // this step's, in the order of the proxies
+  std::vector<physics::Proxy*> sweepers;    // this step's fast bodies and triggers, likewise
   // Sweeps.cpp
   void SweepFastMovers();
   std::vector<std::pair<const btCollisionObject*, int>> sweepHits;  // reused by every sweep

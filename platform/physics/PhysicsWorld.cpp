@@ -101,7 +101,18 @@ void PhysicsWorld::Impl::DropProxy(const Component* key) {
     it->second->body->body_ = nullptr;
   }
   RemoveFromWorld(*it->second);
+  std::erase(proxyOrder, it->second.get());
   proxies.erase(it);
+}
+
+void PhysicsWorld::Impl::KeepProxy(const Component* key, std::unique_ptr<Proxy> p) {
+  std::unique_ptr<Proxy>& slot = proxies[key];
+  if (slot) {
+    std::replace(proxyOrder.begin(), proxyOrder.end(), slot.get(), p.get());
+  } else {
+    proxyOrder.push_back(p.get());
+  }
+  slot = std::move(p);
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::CollidersUnder(const SceneObject& o) const {
@@ -167,10 +178,15 @@ void PhysicsWorld::Impl::Reassign(const std::vector<Collider*>& affected, RigidB
 void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
   // Only Bullet's objects change here: colliders under one object share the look up its chain.
   const TransformReadPass reading;
-  for (auto& [key, p] : proxies) {
+  freeBodies.clear();
+  sweepers.clear();
+  for (Proxy* p : proxyOrder) {
     const bool follows = !p->body || p->body->followsTransform();
     p->lastPosition = p->object->getWorldTransform().getOrigin();
+    // A body whose only colliders are triggers does not sweep: they sweep on their own.
+    if (((p->body && p->body->continuousCollision()) || p->trigger) && !p->colliders.empty()) sweepers.push_back(p);
     if (!follows) {
+      freeBodies.push_back(p);
       p->drivenFrom.reset();
       continue;
     }
@@ -203,8 +219,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
 }
 
 void PhysicsWorld::Impl::SyncTransformsOut() {
-  for (auto& [key, p] : proxies) {
-    if (!p->body || p->body->followsTransform()) continue;
+  for (physics::Proxy* p : freeBodies) {
     const btTransform t = p->OwnerPose(p->object->getWorldTransform());
     p->owner->transform().SetPosition(FromBt(t.getOrigin()));
     p->owner->transform().SetRotation(FromBt(t.getRotation()));

@@ -89,7 +89,7 @@ void PhysicsWorld::Impl::MakeBodyProxy(RigidBody& b, std::vector<Collider*> chil
   ApplyBodySettings(*p);
   p->lastPosition = p->object->getWorldTransform().getOrigin();
   AddToWorld(*p);
-  proxies[&b] = std::move(p);
+  KeepProxy(&b, std::move(p));
 }
 
 // ---------------------------------------------------------------- the component

@@ -33,11 +33,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::SweepFastMovers() {
-  for (auto& [key, p] : proxies) {
-    const bool fastBody = p->body && p->body->continuousCollision();
-    if (!fastBody && !p->trigger) continue;
-    // A body whose only colliders are triggers: they sweep on their own.
-    if (p->colliders.empty()) continue;
+  for (physics::Proxy* p : sweepers) {
     const btTransform& now = p->object->getWorldTransform();
     const btVector3 travel = now.getOrigin() - p->lastPosition;
     btVector3 lo, hi;
