@@ -61,7 +61,7 @@ struct Proxy {
   SceneObject* owner = nullptr;  // the body's object, or the collider's
   bool trigger = false;
   btTransform offset = btTransform::getIdentity();  // the Bullet object within the owner's frame
-  btVector3 lastPosition{0, 0, 0};
+  btVector3 lastPosition{0, 0, 0};  // a sweeper: where its Bullet object was before the step
   uint64_t ownerVersion = 0;  // the owner's world version when the Bullet object was last placed
   std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
 

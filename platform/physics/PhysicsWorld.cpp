@@ -180,11 +180,24 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
   const TransformReadPass reading;
   freeBodies.clear();
   sweepers.clear();
-  for (Proxy* p : proxyOrder) {
+  const size_t count = proxyOrder.size();
+  for (size_t i = 0; i < count; ++i) {
+    Proxy* p = proxyOrder[i];
+    // The proxies, their bodies and objects lie apart in memory: ask for the next ones early.
+    if (i + 8 < count) __builtin_prefetch(proxyOrder[i + 8]);
+    if (i + 4 < count) {
+      const Proxy* next = proxyOrder[i + 4];
+      __builtin_prefetch(next->body);
+      __builtin_prefetch(next->object.get());
+      __builtin_prefetch(next->owner);
+    }
     const bool follows = !p->body || p->body->followsTransform();
-    p->lastPosition = p->object->getWorldTransform().getOrigin();
-    // A body whose only colliders are triggers does not sweep: they sweep on their own.
-    if (((p->body && p->body->continuousCollision()) || p->trigger) && !p->colliders.empty()) sweepers.push_back(p);
+    // A body whose only colliders are triggers does not sweep: they sweep on their own. A sweeper
+    // sweeps from where it is now.
+    if (((p->body && p->body->continuousCollision()) || p->trigger) && !p->colliders.empty()) {
+      sweepers.push_back(p);
+      p->lastPosition = p->object->getWorldTransform().getOrigin();
+    }
     if (!follows) {
       freeBodies.push_back(p);
       p->drivenFrom.reset();
