@@ -5,11 +5,11 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/SocialService.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 
 namespace platform {
@@ -40,8 +40,8 @@ void Engine::Replace(std::unique_ptr<Scene> next, int index) {
   if (scene_) scene_->Teardown();
   scene_ = std::move(next);
   activeIndex_ = index;
-  parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(),
-                 scene_->GetSystem<NavigationSystem>(), scene_->GetSystem<AnimationSystem>()};
+  parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(), scene_->GetSystem<NavigationSystem>(),
+                 scene_->GetSystem<AnimationSystem>()};
   audio_.Prepare(*scene_);
   scene_->Begin();
 }
@@ -53,7 +53,7 @@ Scene& Engine::StartEmptyScene() {
 
 void Engine::SetSceneFiles(std::vector<std::string> files) {
   sources_.clear();
-  for (auto& f : files) sources_.push_back(SceneSource{std::move(f), {}, true});
+  for (auto& f : files) sources_.emplace_back(std::move(f), std::string(), true);
 }
 
 std::unique_ptr<Scene> Engine::BuildScene(int index, std::string& error) {
@@ -61,10 +61,11 @@ std::unique_ptr<Scene> Engine::BuildScene(int index, std::string& error) {
     error = "there is no scene " + std::to_string(index) + " in the build";
     return nullptr;
   }
-  const SceneSource& source = sources_[static_cast<size_t>(index)];
+  SceneSource& source = sources_[static_cast<size_t>(index)];
   std::unique_ptr<Scene> next = NewScene(source.label);
-  const bool loaded = source.fromFile ? LoadSceneFile(*next, source.label, error)
-                                      : platform::LoadSceneText(*next, source.text, source.label, error);
+  const bool loaded = source.fromFile ? LoadSceneFile(*next, source.label, source.document, error)
+                                      : source.document.Parse(source.text, source.label, error) &&
+                                            LoadSceneDocument(*next, source.document, error);
   return loaded ? std::move(next) : nullptr;
 }
 
@@ -84,8 +85,11 @@ bool Engine::LoadSceneNow(int index, std::string& error) {
 
 bool Engine::LoadSceneText(std::string_view text, const std::string& label, std::string& error) {
   std::unique_ptr<Scene> next = NewScene(label);
-  if (!platform::LoadSceneText(*next, text, label, error)) return false;
-  sources_ = {SceneSource{label, std::string(text), false}};
+  SceneDocument document;
+  if (!document.Parse(text, label, error) || !LoadSceneDocument(*next, document, error)) return false;
+  sources_.clear();
+  sources_.emplace_back(label, std::string(text), false);
+  sources_.back().document = std::move(document);
   Replace(std::move(next), 0);
   return true;
 }
@@ -94,7 +98,8 @@ template <class Hook>
 void Engine::ForOtherSystems(Hook hook) {
   for (const auto& s : scene_->systems()) {
     SceneSystem* system = s.get();
-    if (system == parts_.events || system == parts_.physics || system == parts_.navigation || system == parts_.animation) continue;
+    if (system == parts_.events || system == parts_.physics || system == parts_.navigation || system == parts_.animation)
+      continue;
     hook(*system);
   }
 }

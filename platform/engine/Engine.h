@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/FrameProfile.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace platform {
 
@@ -130,9 +132,11 @@ class Engine final : public SceneHost {
   Renderer* renderer_ = nullptr;
   FrameProfile* profile_ = nullptr;
   struct SceneSource {
+    SceneSource(std::string l, std::string t, bool file) : label(std::move(l)), text(std::move(t)), fromFile(file) {}
     std::string label;  // the file, or what stands for it
     std::string text;   // for scenes given as text
     bool fromFile = true;
+    SceneDocument document;  // the last text read, parsed
   };
   std::vector<SceneSource> sources_;
   std::unique_ptr<Scene> scene_;

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "platform/core/ReadFile.h"
-#include "platform/scene/SceneHost.h"
 #include "platform/scene/FieldReading.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
@@ -20,8 +20,9 @@ const Object* ResolveTemplate(const Scene& scene, const std::string& path, std::
     return nullptr;
   }
   SceneObject* t = scene.FindTemplate(path);
-  if (!t) problem = scene.Find(path) ? "\"" + path + "\" is inside a template; this field names a whole template"
-                                     : "no template named \"" + path + "\"";
+  if (!t)
+    problem = scene.Find(path) ? "\"" + path + "\" is inside a template; this field names a whole template"
+                               : "no template named \"" + path + "\"";
   return t;
 }
 
@@ -136,8 +137,7 @@ class Loader {
           marks[target] = Mark::Open;
           stack.push_back({target});
         } else if (it->second == Mark::Open) {
-          throw LoadError(request->where + ": names \"" + request->path +
-                          "\", whose clones in turn clone this template again");
+          throw LoadError(request->where + ": names \"" + request->path + "\", whose clones in turn clone this template again");
         }
       }
     }
@@ -286,8 +286,18 @@ class Loader {
 
 }  // namespace
 
-bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileLabel,
-                   std::string& error) {
+SceneDocument::SceneDocument() = default;
+SceneDocument::~SceneDocument() = default;
+SceneDocument::SceneDocument(SceneDocument&&) noexcept = default;
+SceneDocument& SceneDocument::operator=(SceneDocument&&) noexcept = default;
+
+bool SceneDocument::Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
+  if (root_ && text == text_) {
+    label_ = fileLabel;
+    return true;
+  }
+  root_.reset();
+  text_.clear();
   Json root;
   // Deeper than any scene needs: refused while parsing, before anything is built.
   const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json&) {
@@ -314,8 +324,7 @@ bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileL
     std::string what = e.what();
     const size_t colon = what.find(": ");
     if (what.rfind("[json.exception", 0) == 0 && colon != std::string::npos) what = what.substr(colon + 2);
-    error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": malformed JSON: " + what;
+    error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
     return false;
   } catch (const Json::exception& e) {
     // A number beyond the range of a double, and the like: the message quotes the token, which
@@ -328,7 +337,8 @@ bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileL
     if (open != std::string::npos && close > open + 1) {
       const size_t at = text.find(std::string_view(what).substr(open + 1, close - open - 1));
       if (at != std::string_view::npos) {
-        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        const size_t line =
+            1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
         const size_t column = lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart;
         place = ":" + std::to_string(line) + ":" + std::to_string(column);
@@ -337,8 +347,19 @@ bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileL
     error = fileLabel + place + ": malformed JSON: " + what;
     return false;
   }
+  root_ = std::make_unique<Json>(std::move(root));
+  text_ = text;
+  label_ = fileLabel;
+  return true;
+}
+
+bool LoadSceneDocument(Scene& scene, const SceneDocument& document, std::string& error) {
+  if (!document.root_) {
+    error = "no scene was read";
+    return false;
+  }
   try {
-    Loader(scene, fileLabel).Load(root);
+    Loader(scene, document.label_).Load(*document.root_);
   } catch (const LoadError& e) {
     error = e.what();
     return false;
@@ -346,13 +367,23 @@ bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileL
   return true;
 }
 
-bool LoadSceneFile(Scene& scene, const std::string& path, std::string& error) {
+bool LoadSceneText(Scene& scene, std::string_view text, const std::string& fileLabel, std::string& error) {
+  SceneDocument document;
+  return document.Parse(text, fileLabel, error) && LoadSceneDocument(scene, document, error);
+}
+
+bool LoadSceneFile(Scene& scene, const std::string& path, SceneDocument& document, std::string& error) {
   std::string text, problem;
   if (!ReadInputFile(path, text, problem)) {
     error = path + ": cannot load the scene: " + problem;
     return false;
   }
-  return LoadSceneText(scene, text, path, error);
+  return document.Parse(text, path, error) && LoadSceneDocument(scene, document, error);
+}
+
+bool LoadSceneFile(Scene& scene, const std::string& path, std::string& error) {
+  SceneDocument document;
+  return LoadSceneFile(scene, path, document, error);
 }
 
 }  // namespace platform

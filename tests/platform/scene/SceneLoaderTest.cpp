@@ -234,4 +234,32 @@ TEST_F(SceneLoader, AMissingFileIsReportedAndALoadByIndexHappensAtTheEndOfTheFra
   std::remove(path.c_str());
 }
 
+// The engine keeps each scene file parsed: a load of the same text builds from it, while a file
+// changed on disk is read and parsed again, and a broken one fails as it would the first time.
+TEST_F(SceneLoader, ASceneLoadedAgainIsReadAgainAndSeesTheFileAsItIsNow) {
+  const std::string path = ::testing::TempDir() + "scene-loader-again.json";
+  auto write = [&](const char* text) {
+    std::ofstream out(path);
+    out << text;
+  };
+  write(R"({"objects": [{"name": "First"}]})");
+  world.engine.SetSceneFiles({path});
+  std::string error;
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  ASSERT_NE(world.scene().Find("/First"), nullptr);
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  EXPECT_NE(world.scene().Find("/First"), nullptr);
+  write(R"({"objects": [{"name": "Second"}]})");
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  EXPECT_EQ(world.scene().Find("/First"), nullptr);
+  EXPECT_NE(world.scene().Find("/Second"), nullptr);
+  write(R"({"objects": [{"name": "Third"})");
+  EXPECT_FALSE(world.engine.LoadSceneNow(0, error));
+  EXPECT_NE(error.find("malformed JSON"), std::string::npos) << error;
+  write(R"({"objects": [{"name": "Second"}]})");
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  EXPECT_NE(world.scene().Find("/Second"), nullptr);
+  std::remove(path.c_str());
+}
+
 }  // namespace
