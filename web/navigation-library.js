@@ -186,9 +186,9 @@ mergeInto(LibraryManager.library, {
       p.set_collisionQueryRange(radius * 4.0);  // kCollisionQueryRadii
       p.set_pathOptimizationRange(radius * 30.0);
       p.set_separationWeight(2.0);
-      // Anticipate turns, optimise visibility and topology, avoid the others while on the way; no
-      // separation: it would keep agents whose goals lie close together short of them.
-      p.set_updateFlags(1 | 8 | 16 | (avoids ? 2 : 0));
+      // Anticipate turns, optimise the topology, avoid the others while on the way; as the native
+      // crowd, no separation and no visibility shortcuts.
+      p.set_updateFlags(1 | 16 | (avoids ? 2 : 0));
       p.set_obstacleAvoidanceType(0);
       p.set_queryFilterType(0);
       return p;
