@@ -15,13 +15,15 @@ namespace {
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   explicit SweepCallback(std::vector<std::pair<const btCollisionObject*, int>>& found) : hits(found) {}
   const btCollisionObject* self = nullptr;
+  const physics::LayerFilter* layers = nullptr;  // what the sweeper's layer may meet
   bool triggersOnly = true;
   std::vector<std::pair<const btCollisionObject*, int>>& hits;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self) return false;
     const bool isTrigger = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-    return isTrigger || !triggersOnly;
+    if (!isTrigger && triggersOnly) return false;
+    return layers->needBroadphaseCollision(const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()), proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -44,6 +46,7 @@ void PhysicsWorld::Impl::SweepFastMovers() {
     sweepHits.clear();
     SweepCallback cb(sweepHits);
     cb.self = p->object.get();
+    cb.layers = &filter;
     // Bullet's own continuous collision stops a fast solid at solids; a trigger sees everything.
     cb.triggersOnly = !p->trigger;
     btTransform from(now.getRotation(), p->lastPosition), to(now.getRotation(), now.getOrigin());
@@ -51,10 +54,6 @@ void PhysicsWorld::Impl::SweepFastMovers() {
     for (const auto& [object, child] : sweepHits) {
       const physics::Proxy* other = physics::ProxyOf(object);
       if (!other) continue;
-      if (!filter.needBroadphaseCollision(p->object->getBroadphaseHandle(),
-                                          const_cast<btCollisionObject*>(object)->getBroadphaseHandle())) {
-        continue;
-      }
       Collider* mine = p->colliders.front();
       Collider* theirs = other->ColliderAt(child);
       if (!mine || !theirs) continue;
