@@ -184,7 +184,6 @@ mergeInto(LibraryManager.library, {
       p.set_maxAcceleration(acceleration);
       p.set_maxSpeed(speed);
       p.set_collisionQueryRange(radius * 4.0);  // kCollisionQueryRadii
-      p.set_pathOptimizationRange(radius * 30.0);
       p.set_separationWeight(2.0);
       // Anticipate turns, optimise the topology, avoid the others while on the way; as the native
       // crowd, no separation and no visibility shortcuts.

@@ -110,6 +110,7 @@ void HeroController::Attack() {
 void HeroController::DropUnplayedAttack() {
   if (!isAttack) return;
   const platform::Animator* a = _animator.get();
+  // Column 3 of the pose table is "isAttack".
   if (!a || poseParameters_[3].GetInteger(*a) != 0 || a->currentStateName() == "Attack") return;
   isAttack = false;
 }

@@ -108,7 +108,8 @@ Vec3 EulerAngles(Quat q) {
 Quat Lerp(Quat a, Quat b, float t) {
   t = Clamp01(t);
   if (glm::dot(a, b) < 0.0f) b = -b;
-  const Quat r(a.w + t * (b.w - a.w), a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
+  const Quat r(a.w + t * (b.w - a.w), a.x + t * (b.x - a.x), a.y + t * (b.y - a.y),
+               a.z + t * (b.z - a.z));
   return glm::normalize(r);
 }
 

@@ -5,11 +5,11 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/SocialService.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 
 namespace platform {
@@ -40,8 +40,8 @@ void Engine::Replace(std::unique_ptr<Scene> next, int index) {
   if (scene_) scene_->Teardown();
   scene_ = std::move(next);
   activeIndex_ = index;
-  parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(), scene_->GetSystem<NavigationSystem>(),
-                 scene_->GetSystem<AnimationSystem>()};
+  parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(),
+                 scene_->GetSystem<NavigationSystem>(), scene_->GetSystem<AnimationSystem>()};
   audio_.Prepare(*scene_);
   scene_->Begin();
 }
@@ -98,8 +98,7 @@ template <class Hook>
 void Engine::ForOtherSystems(Hook hook) {
   for (const auto& s : scene_->systems()) {
     SceneSystem* system = s.get();
-    if (system == parts_.events || system == parts_.physics || system == parts_.navigation || system == parts_.animation)
-      continue;
+    if (system == parts_.events || system == parts_.physics || system == parts_.navigation || system == parts_.animation) continue;
     hook(*system);
   }
 }

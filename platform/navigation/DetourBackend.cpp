@@ -44,11 +44,10 @@ dtCrowdAgentParams DetourParams(const CrowdAgentParams& a) {
   p.maxAcceleration = a.maxAcceleration;
   p.maxSpeed = a.maxSpeed;
   p.collisionQueryRange = a.radius * kCollisionQueryRadii;
-  p.pathOptimizationRange = a.radius * 30.0f;
   p.separationWeight = 2.0f;
   // No separation: it would keep agents whose goals lie close together short of them. No look
-  // ahead along the path for a visible shortcut every frame: the corridor's corners already run
-  // straight across the open arena, and its topology is tidied twice a second.
+  // ahead along the path for a visible shortcut every frame (so no range for it): the corridor's
+  // corners already run straight across the open arena, and its topology is tidied twice a second.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   if (a.avoidsOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "platform/core/ReadFile.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/FieldReading.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
@@ -20,9 +20,8 @@ const Object* ResolveTemplate(const Scene& scene, const std::string& path, std::
     return nullptr;
   }
   SceneObject* t = scene.FindTemplate(path);
-  if (!t)
-    problem = scene.Find(path) ? "\"" + path + "\" is inside a template; this field names a whole template"
-                               : "no template named \"" + path + "\"";
+  if (!t) problem = scene.Find(path) ? "\"" + path + "\" is inside a template; this field names a whole template"
+                                     : "no template named \"" + path + "\"";
   return t;
 }
 
@@ -137,7 +136,8 @@ class Loader {
           marks[target] = Mark::Open;
           stack.push_back({target});
         } else if (it->second == Mark::Open) {
-          throw LoadError(request->where + ": names \"" + request->path + "\", whose clones in turn clone this template again");
+          throw LoadError(request->where + ": names \"" + request->path +
+                          "\", whose clones in turn clone this template again");
         }
       }
     }
@@ -324,7 +324,8 @@ bool SceneDocument::Parse(std::string_view text, const std::string& fileLabel, s
     std::string what = e.what();
     const size_t colon = what.find(": ");
     if (what.rfind("[json.exception", 0) == 0 && colon != std::string::npos) what = what.substr(colon + 2);
-    error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
+    error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(column) +
+            ": malformed JSON: " + what;
     return false;
   } catch (const Json::exception& e) {
     // A number beyond the range of a double, and the like: the message quotes the token, which
@@ -337,8 +338,7 @@ bool SceneDocument::Parse(std::string_view text, const std::string& fileLabel, s
     if (open != std::string::npos && close > open + 1) {
       const size_t at = text.find(std::string_view(what).substr(open + 1, close - open - 1));
       if (at != std::string_view::npos) {
-        const size_t line =
-            1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
         const size_t column = lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart;
         place = ":" + std::to_string(line) + ":" + std::to_string(column);
