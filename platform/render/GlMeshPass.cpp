@@ -1,5 +1,7 @@
 #include "platform/render/GlMeshPass.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/DrawList.h"
@@ -30,14 +32,23 @@ void DrawSolids() {
 // The mesh's triangles into the world by `model`, each corner followed by `extra` (its material).
 void Append(const PrimitiveMesh& m, const glm::mat4& model, const float* extra, int extraFloats, std::vector<float>& out,
             std::vector<GLuint>& order) {
-  const int floats = 3 + extraFloats;
-  const auto base = static_cast<GLuint>(out.size() / static_cast<size_t>(floats));
+  const auto floats = static_cast<size_t>(3 + extraFloats);
+  const size_t first = out.size();
+  const auto base = static_cast<GLuint>(first / floats);
+  out.resize(first + m.vertices.size() * floats);
+  float* to = out.data() + first;
   for (const Vec3& v : m.vertices) {
     const Vec3 w = Vec3(model * Vec4(v, 1.0f));
-    out.insert(out.end(), {w.x, w.y, w.z});
-    out.insert(out.end(), extra, extra + extraFloats);
+    to[0] = w.x;
+    to[1] = w.y;
+    to[2] = w.z;
+    std::copy_n(extra, extraFloats, to + 3);
+    to += floats;
   }
-  for (int i : m.indices) order.push_back(base + static_cast<GLuint>(i));
+  const size_t firstIndex = order.size();
+  order.resize(firstIndex + m.indices.size());
+  std::transform(m.indices.begin(), m.indices.end(), order.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+                 [base](int i) { return base + static_cast<GLuint>(i); });
 }
 
 }  // namespace

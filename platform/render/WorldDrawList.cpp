@@ -149,12 +149,14 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   // mesh strays from the full one by less than two texels, within the shadow's soft edge, it
   // casts the same shadow to the eye.
   const float coarseShadowUpTo = 2.0f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
-  // On the screen, each detail where it strays by at most a pixel: up to this many pixels from its
-  // axis. A mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of it;
-  // the coarse corners stick out of the middle mesh by under half the coarse mesh's error, under a
-  // texel where it casts coarsely.
-  const float coarseUpToPixels = 1.0f / (1.0f - std::cos(kPi / kCoarseSegments));
-  const float midUpToPixels = 1.0f / (1.0f - std::cos(kPi / kMidSegments));
+  // On the screen, each detail where it strays by at most two pixels: up to this many pixels from
+  // its axis. Within the low-poly look that is not seen, and a software rasterizer pays for every
+  // triangle. A mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of
+  // it; the coarse corners stick out of the middle mesh by under half the coarse mesh's error,
+  // under a texel where it casts coarsely.
+  constexpr float kStrayPixels = 2.0f;
+  const float coarseUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kCoarseSegments));
+  const float midUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kMidSegments));
   // A metre at one metre's depth in pixels.
   const float pixelsPerMetre = 0.5f * static_cast<float>(height) * camera->ProjectionMatrix()[1][1];
 

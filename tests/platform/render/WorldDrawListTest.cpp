@@ -32,7 +32,7 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-// A scene loaded and woken, and its world draw list at 540 x 960.
+// A scene loaded and woken, and its world draw list at 540 x 960 unless told otherwise.
 class Built : public ::testing::Test {
  protected:
   void Load(const char* json) {
@@ -40,8 +40,9 @@ class Built : public ::testing::Test {
     world.Step();
     Rebuild();
   }
-  void Rebuild() { BuildWorldDrawList(world.scene(), 540, 960, list); }
+  void Rebuild() { BuildWorldDrawList(world.scene(), width, height, list); }
 
+  int width = 540, height = 960;
   EngineWorld world;
   DrawList list;
 };
@@ -155,12 +156,14 @@ std::vector<std::string> Names(const DrawList& list) {
 }
 
 TEST_F(WorldDrawList, SolidsComeInBatchesOfOneKindThenDecalsInTheirOrderAndUnseenMeshesAreLeftOut) {
+  width = 1080;
+  height = 1920;
   Load(kArena);
   // Solids by kind, each kind in the scene's order, those casting no shadow after the others; the
   // decals after them, lowest order first; the sphere behind the camera is not drawn.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Ground", "A", "B", "Head", "Head", "Glow", "Tint", "Puddle", "Blast"}));
   EXPECT_EQ(list.view.culled, 1u);
-  // The figures, a couple of dozen pixels across, are drawn with the middle detail.
+  // The figures, about fifty pixels across in this window, are drawn with the middle detail.
   ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
                                {"capsule", 1, 2, false, true, kMidSegments},
                                {"sphere", 3, 2, false, true, kMidSegments},
@@ -187,10 +190,12 @@ constexpr const char* kCasters = R"({
 })";
 
 TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideTheSunsBoxCastsNothing) {
+  width = 1080;
+  height = 1920;
   Load(kCasters);
   // Within a kind's casters the coarse ones first: the pebble, a few pixels across, is drawn and
-  // cast coarsely, the small sphere only cast so; the far sphere, a couple of dozen pixels across,
-  // is drawn with the middle detail but casts nothing.
+  // cast coarsely, the small sphere only cast so; the far sphere, about fifty pixels across, is
+  // drawn with the middle detail but casts nothing.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   EXPECT_EQ(list.view.culled, 0u);
   ExpectBatches(list.shadowBatches, {{"box", 0, 1, false, true, kFullSegments},
@@ -202,7 +207,7 @@ TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideT
                                {"sphere", 4, 1, false, false, kMidSegments}});
   // In a window three times as tall everything spans three times the pixels: the pebble is drawn
   // with the middle detail, still cast coarsely, the far sphere in full.
-  BuildWorldDrawList(world.scene(), 1620, 2880, list);
+  BuildWorldDrawList(world.scene(), 3240, 5760, list);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
                                {"sphere", 1, 1, false, true, kMidSegments},
