@@ -1,5 +1,6 @@
 #include "BareWorlds.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -7,6 +8,9 @@
 
 #include "platform/navigation/NavigationInternal.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace fight_bench {
 
@@ -22,7 +26,38 @@ struct BareBullet::Parts {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
+  // The bodies the engine holds where their objects are (a warrior the crowd walks): where they
+  // were copied, as the engine puts them back before each step. Left to their copied speed they
+  // would glide off and touch less than in the engine.
+  std::vector<std::pair<btRigidBody*, btTransform>> held;
+  // A collider without a body of its own on a free body's object (an arrow's trigger) goes where
+  // the body went, as the engine takes it along: the follower, the body, and where the follower
+  // sits on the body.
+  struct Follower {
+    btCollisionObject* object;
+    const btCollisionObject* body;
+    btTransform onBody;
+  };
+  std::vector<Follower> followers;
 };
+
+namespace {
+
+// The free body (moved by Bullet, not by its object) whose object `o` sits on or under.
+const btCollisionObject* FreeBodyCarrying(const btCollisionObject& o, const btCollisionObjectArray& all) {
+  const platform::physics::Proxy* p = platform::physics::ProxyOf(&o);
+  if (!p || p->body || !p->owner) return nullptr;
+  for (int i = 0; i < all.size(); ++i) {
+    const platform::physics::Proxy* q = platform::physics::ProxyOf(all[i]);
+    if (!q || !q->body || q->body->followsTransform() || !q->owner) continue;
+    for (const platform::Transform* t = &p->owner->transform(); t; t = t->parent()) {
+      if (t == &q->owner->transform()) return all[i];
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 // The shapes are the engine's own (shared, not copied); each object gets the engine's flags,
 // mass, damping, factors, gravity, velocity and broadphase group, and the engine's proxy as its
@@ -35,6 +70,7 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
   world.setGravity(im.world->getGravity());
   world.setForceUpdateAllAabbs(false);
   const btCollisionObjectArray& all = im.world->getCollisionObjectArray();
+  std::unordered_map<const btCollisionObject*, btCollisionObject*> copies;
   for (int i = 0; i < all.size(); ++i) {
     const btCollisionObject* o = all[i];
     const btBroadphaseProxy* handle = o->getBroadphaseHandle();
@@ -59,6 +95,11 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
       copy->setUserPointer(o->getUserPointer());
       world.addRigidBody(copy.get(), group, mask);
       copy->setGravity(rb->getGravity());
+      const platform::physics::Proxy* proxy = platform::physics::ProxyOf(o);
+      if (!rb->isStaticOrKinematicObject() && proxy && proxy->body && proxy->body->followsTransform()) {
+        parts_->held.emplace_back(copy.get(), rb->getWorldTransform());
+      }
+      copies[o] = copy.get();
       parts_->objects.push_back(std::move(copy));
     } else {
       auto copy = std::make_unique<btCollisionObject>();
@@ -68,7 +109,13 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
       copy->setActivationState(DISABLE_DEACTIVATION);
       copy->setUserPointer(o->getUserPointer());
       world.addCollisionObject(copy.get(), group, mask);
+      copies[o] = copy.get();
       parts_->objects.push_back(std::move(copy));
+    }
+  }
+  for (int i = 0; i < all.size(); ++i) {
+    if (const btCollisionObject* body = FreeBodyCarrying(*all[i], all)) {
+      parts_->followers.push_back({copies[all[i]], copies[body], body->getWorldTransform().inverse() * all[i]->getWorldTransform()});
     }
   }
 }
@@ -77,7 +124,18 @@ BareBullet::~BareBullet() {
   for (auto& o : parts_->objects) parts_->world.removeCollisionObject(o.get());
 }
 
-void BareBullet::Step(float dt) { parts_->world.stepSimulation(dt, 0, dt); }
+void BareBullet::Step(float dt) {
+  for (auto& [body, pose] : parts_->held) {
+    body->setWorldTransform(pose);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  for (const Parts::Follower& f : parts_->followers) {
+    f.object->setWorldTransform(f.body->getWorldTransform() * f.onBody);
+    parts_->world.updateSingleAabb(f.object);
+  }
+  parts_->world.stepSimulation(dt, 0, dt);
+}
 
 int BareBullet::manifolds() const { return parts_->dispatcher.getNumManifolds(); }
 
