@@ -115,7 +115,8 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
   }
   for (int i = 0; i < all.size(); ++i) {
     if (const btCollisionObject* body = FreeBodyCarrying(*all[i], all)) {
-      parts_->followers.push_back({copies[all[i]], copies[body], body->getWorldTransform().inverse() * all[i]->getWorldTransform()});
+      parts_->followers.push_back(
+          {copies[all[i]], copies[body], body->getWorldTransform().inverse() * all[i]->getWorldTransform()});
     }
   }
 }
