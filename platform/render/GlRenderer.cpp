@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
@@ -18,7 +19,22 @@ struct GlRenderer::Impl {
   GlQuadPass quads;
   GlRenderer::Stats stats;
   bool prepared = false;  // Prepare ran for the list to be drawn next
+  bool castShadows = false;  // Prepare drew the sun's shadow map
+  // Mesa's software rasterizers: a draw that reads a map still being drawn flushes the picture
+  // begun so far (the clear alone) and starts another that has to load it back. Waiting for the
+  // map before the clear costs less. GL drivers on a GPU keep the two going side by side.
+  bool waitForShadowMap = false;
 };
+
+namespace {
+
+bool SoftwareRasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+}  // namespace
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
@@ -32,6 +48,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   impl->font = Font::LoadDefault(error);
   if (!impl->font) return nullptr;
   if (!impl->meshes.Create(error) || !impl->quads.Create(*impl->font, error)) return nullptr;
+  impl->waitForShadowMap = SoftwareRasterizer();
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -43,13 +60,16 @@ void GlRenderer::Prepare(const DrawList& list) {
   impl_->stats = Stats{};
   // The shadow map before the frame's own picture is begun: a software rasterizer starts a new
   // picture at each change of framebuffer, and would otherwise be handed the clear on its own.
-  if (list.view.present) impl_->stats.drawCalls += impl_->meshes.Prepare(list);
+  const int calls = list.view.present ? impl_->meshes.Prepare(list) : 0;
+  impl_->stats.drawCalls += calls;
+  impl_->castShadows = calls > 0;
   impl_->prepared = true;
 }
 
 void GlRenderer::Draw(const DrawList& list) {
   if (!impl_->prepared) Prepare(list);
   impl_->prepared = false;
+  if (impl_->castShadows && impl_->waitForShadowMap) glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, list.width, list.height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
