@@ -23,13 +23,16 @@ const PrimitiveMesh& GetPrimitiveMesh(const std::string& kind);
 // Whether the kind is round, its detail set by the segments around it (the box is not).
 bool HasSegments(const std::string& kind);
 
-// Segments around a round mesh: the full shape, a middle one for meshes a few dozen pixels across,
-// and the coarse one that stands in for it where it is only a few pixels across (or a few texels in
-// the sun's shadow map). Every coarse corner is a corner of the full mesh, so the coarse shape lies
-// inside the full one.
+// Segments around a round mesh, from the full shape down to the tiny one: the smaller a mesh is on
+// the screen, the fewer it is drawn with (the draw list picks the fewest that stray from the shape
+// by no more than a pixel or two). The crude one only casts shadows, for casters a few texels
+// across in the sun's map. Every coarse and crude corner is a corner of the full mesh, so those
+// shapes lie inside the full one.
 constexpr int kFullSegments = 16;
 constexpr int kMidSegments = 12;
 constexpr int kCoarseSegments = 8;
+constexpr int kTinySegments = 6;
+constexpr int kCrudeSegments = 4;
 
 // The mesh as the renderer draws it: GetPrimitiveMesh's shape with `segments` around (and half
 // as many bands from pole to pole), the rings that shrink to a point (poles, cap centres) merged

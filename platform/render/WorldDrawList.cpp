@@ -146,15 +146,18 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   const float shadowDistance = std::max(1.0f, settings.shadowDistance);
   view.lightViewProjection = LightViewProjection(*camera, view.sunDirection, shadowDistance);
   // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
-  // mesh strays from the full one by less than two texels, within the shadow's soft edge, it
-  // casts the same shadow to the eye.
-  const float coarseShadowUpTo = 2.0f * (2.0f * shadowDistance / kShadowMapTexels) / (1.0f - std::cos(kPi / kCoarseSegments));
+  // (or crude) mesh strays from the full one by less than two texels, within the shadow's soft
+  // edge, it casts the same shadow to the eye.
+  const float texels2 = 2.0f * (2.0f * shadowDistance / kShadowMapTexels);
+  const float coarseShadowUpTo = texels2 / (1.0f - std::cos(kPi / kCoarseSegments));
+  const float crudeShadowUpTo = texels2 / (1.0f - std::cos(kPi / kCrudeSegments));
   // On the screen, each detail where it strays by at most two pixels: up to this many pixels from
   // its axis. Within the low-poly look that is not seen, and a software rasterizer pays for every
-  // triangle. A mesh drawn coarsely is cast coarsely too, so that its shadow never sticks out of
-  // it; the coarse corners stick out of the middle mesh by under half the coarse mesh's error,
-  // under a texel where it casts coarsely.
+  // triangle. A mesh is never cast in more detail than it is drawn, so that its shadow never
+  // sticks out of it; the coarser corners stick out of a finer mesh by under half the coarser
+  // mesh's error, under a texel where it casts coarsely.
   constexpr float kStrayPixels = 2.0f;
+  const float tinyUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kTinySegments));
   const float coarseUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kCoarseSegments));
   const float midUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kMidSegments));
   // A metre at one metre's depth in pixels.
@@ -195,10 +198,17 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
       const float depth = glm::dot(depthRow, model[3]);
       const float pixels = halfExtent * pixelsPerMetre;
       if (!d.decal && depth > 0.0f && pixels <= midUpToPixels * depth) {
-        d.segments = pixels <= coarseUpToPixels * depth ? kCoarseSegments : kMidSegments;
+        d.segments = pixels <= tinyUpToPixels * depth     ? kTinySegments
+                     : pixels <= coarseUpToPixels * depth ? kCoarseSegments
+                                                          : kMidSegments;
       }
-      const bool castCoarsely = d.segments == kCoarseSegments || halfExtent <= coarseShadowUpTo;
-      d.shadowSegments = d.castsShadow && castCoarsely ? kCoarseSegments : d.segments;
+      d.shadowSegments = d.segments;
+      if (d.castsShadow) {
+        const int cast = halfExtent <= crudeShadowUpTo    ? kCrudeSegments
+                         : halfExtent <= coarseShadowUpTo ? kCoarseSegments
+                                                          : d.segments;
+        d.shadowSegments = std::min(cast, d.segments);
+      }
     }
     d.sequence = sequence++;
     d.source = &r->gameObject();

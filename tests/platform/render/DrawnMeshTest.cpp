@@ -62,15 +62,22 @@ TEST(DrawnMesh, CoarserMeshesAreFewerTrianglesClosedAndWoundOutwardsTheCoarsestI
     const PrimitiveMesh& full = GetDrawnMesh(kind, kFullSegments);
     const PrimitiveMesh& mid = GetDrawnMesh(kind, kMidSegments);
     const PrimitiveMesh& coarse = GetDrawnMesh(kind, kCoarseSegments);
+    const PrimitiveMesh& tiny = GetDrawnMesh(kind, kTinySegments);
+    const PrimitiveMesh& crude = GetDrawnMesh(kind, kCrudeSegments);
     EXPECT_LT(mid.indices.size(), full.indices.size());
     EXPECT_LE(coarse.indices.size() * 2, full.indices.size());
-    // Each coarse corner is a corner of the full mesh, so the coarse shape never sticks out of it.
-    for (const Vec3& v : coarse.vertices) {
-      float nearest = 1.0f;
-      for (const Vec3& w : full.vertices) nearest = std::min(nearest, glm::length(v - w));
-      EXPECT_LT(nearest, 1e-6f);
+    EXPECT_LT(tiny.indices.size(), coarse.indices.size());
+    EXPECT_LT(crude.indices.size(), tiny.indices.size());
+    // Each coarse and crude corner is a corner of the full mesh, so those shapes never stick out
+    // of it.
+    for (const PrimitiveMesh* m : {&coarse, &crude}) {
+      for (const Vec3& v : m->vertices) {
+        float nearest = 1.0f;
+        for (const Vec3& w : full.vertices) nearest = std::min(nearest, glm::length(v - w));
+        EXPECT_LT(nearest, 1e-6f);
+      }
     }
-    for (const PrimitiveMesh* m : {&mid, &coarse}) {
+    for (const PrimitiveMesh* m : {&mid, &coarse, &tiny, &crude}) {
       EXPECT_TRUE(Closed(*m));
       for (size_t t = 0; t < m->indices.size(); t += 3) {
         const Vec3 centre = (Corner(*m, t) + Corner(*m, t + 1) + Corner(*m, t + 2)) / 3.0f;

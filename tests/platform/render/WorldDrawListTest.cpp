@@ -193,36 +193,37 @@ TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideT
   width = 1080;
   height = 1920;
   Load(kCasters);
-  // Within a kind's casters the coarse ones first: the pebble, a few pixels across, is drawn and
-  // cast coarsely, the small sphere only cast so; the far sphere, about fifty pixels across, is
-  // drawn with the middle detail but casts nothing.
+  // Within a kind's casters the coarser ones first: the pebble, a few pixels and a texel across,
+  // is drawn tiny and cast crudely, the small sphere only cast coarsely; the far sphere, about
+  // fifty pixels across, is drawn with the middle detail but casts nothing.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   EXPECT_EQ(list.view.culled, 0u);
   ExpectBatches(list.shadowBatches, {{"box", 0, 1, false, true, kFullSegments},
-                                     {"sphere", 1, 2, false, true, kCoarseSegments},
+                                     {"sphere", 1, 1, false, true, kCrudeSegments},
+                                     {"sphere", 2, 1, false, true, kCoarseSegments},
                                      {"sphere", 3, 1, false, true, kFullSegments}});
   ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
-                               {"sphere", 1, 1, false, true, kCoarseSegments},
+                               {"sphere", 1, 1, false, true, kTinySegments},
                                {"sphere", 2, 2, false, true, kFullSegments},
                                {"sphere", 4, 1, false, false, kMidSegments}});
   // In a window three times as tall everything spans three times the pixels: the pebble is drawn
-  // with the middle detail, still cast coarsely, the far sphere in full.
+  // with the middle detail, still cast crudely, the far sphere in full.
   BuildWorldDrawList(world.scene(), 3240, 5760, list);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Small", "Big", "Far"}));
   ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments},
                                {"sphere", 1, 1, false, true, kMidSegments},
                                {"sphere", 2, 2, false, true, kFullSegments},
                                {"sphere", 4, 1, false, false, kFullSegments}});
-  EXPECT_EQ(list.shadowBatches[1].segments, kCoarseSegments);
-  EXPECT_EQ(list.shadowBatches[1].count, 2u);
+  EXPECT_EQ(list.shadowBatches[1].segments, kCrudeSegments);
+  EXPECT_EQ(list.shadowBatches[2].segments, kCoarseSegments);
 
   // Sharper shadows over a shorter distance spread the small sphere over more texels: it casts
-  // in full, and only the pebble stays coarse.
+  // in full, and only the pebble stays crude.
   RenderSettings::Of(world.scene()).values.shadowDistance = 8.0f;
   Rebuild();
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Pebble", "Big", "Small", "Far"}));
   ASSERT_EQ(list.shadowBatches.size(), 3u);
-  EXPECT_EQ(list.shadowBatches[1].segments, kCoarseSegments);
+  EXPECT_EQ(list.shadowBatches[1].segments, kCrudeSegments);
   EXPECT_EQ(list.shadowBatches[1].count, 1u);
   EXPECT_EQ(list.shadowBatches[2].segments, kFullSegments);
   EXPECT_EQ(list.shadowBatches[2].count, 2u);
@@ -232,7 +233,7 @@ TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideT
   Rebuild();
   EXPECT_TRUE(list.shadowBatches.empty());
   ExpectBatches(list.batches, {{"box", 0, 1, false, false, kFullSegments},
-                               {"sphere", 1, 1, false, false, kCoarseSegments},
+                               {"sphere", 1, 1, false, false, kTinySegments},
                                {"sphere", 2, 1, false, false, kMidSegments},
                                {"sphere", 3, 2, false, false, kFullSegments}});
 }
