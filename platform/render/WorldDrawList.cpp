@@ -148,14 +148,14 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
   // (or crude) mesh strays from the full one by less than two texels, within the shadow's soft
   // edge, it casts the same shadow to the eye.
-  const float texels2 = 2.0f * (2.0f * shadowDistance / kShadowMapTexels);
-  const float coarseShadowUpTo = texels2 / (1.0f - std::cos(kPi / kCoarseSegments));
-  const float crudeShadowUpTo = texels2 / (1.0f - std::cos(kPi / kCrudeSegments));
+  const float twoTexels = 2.0f * (2.0f * shadowDistance / kShadowMapTexels);
+  const float coarseShadowUpTo = twoTexels / (1.0f - std::cos(kPi / kCoarseSegments));
+  const float crudeShadowUpTo = twoTexels / (1.0f - std::cos(kPi / kCrudeSegments));
   // On the screen, each detail where it strays by at most two pixels: up to this many pixels from
   // its axis. Within the low-poly look that is not seen, and a software rasterizer pays for every
   // triangle. A mesh is never cast in more detail than it is drawn, so that its shadow never
-  // sticks out of it; the coarser corners stick out of a finer mesh by under half the coarser
-  // mesh's error, under a texel where it casts coarsely.
+  // sticks out of it; the coarser corners lie on the shape, so they stick out of a finer mesh by
+  // no more than that mesh's own error, under two texels where it casts coarsely.
   constexpr float kStrayPixels = 2.0f;
   const float tinyUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kTinySegments));
   const float coarseUpToPixels = kStrayPixels / (1.0f - std::cos(kPi / kCoarseSegments));
