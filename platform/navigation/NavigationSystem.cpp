@@ -1,7 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
