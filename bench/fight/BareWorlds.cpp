@@ -1,8 +1,10 @@
 #include "BareWorlds.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
@@ -158,7 +160,28 @@ BareCrowd::BareCrowd(const platform::NavigationSystem& from) : parts_(std::make_
     const int index = parts_->crowd->addAgent(ag->npos, &ag->params);
     if (index < 0) continue;
     ++agents_;
-    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetRef) {
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+      // Walking on as the engine's agent walks: on the same path at the same speed.
+      dtCrowdAgent* to = parts_->crowd->getEditableAgent(index);
+      to->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+      to->corridor.setCorridor(ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount());
+      to->partial = ag->partial;
+      to->topologyOptTime = ag->topologyOptTime;
+      to->desiredSpeed = ag->desiredSpeed;
+      dtVcopy(to->dvel, ag->dvel);
+      dtVcopy(to->nvel, ag->nvel);
+      dtVcopy(to->vel, ag->vel);
+      std::copy_n(ag->cornerVerts, DT_CROWDAGENT_MAX_CORNERS * 3, to->cornerVerts);
+      std::copy_n(ag->cornerFlags, DT_CROWDAGENT_MAX_CORNERS, to->cornerFlags);
+      std::copy_n(ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS, to->cornerPolys);
+      to->ncorners = ag->ncorners;
+      to->targetState = ag->targetState;
+      to->targetRef = ag->targetRef;
+      dtVcopy(to->targetPos, ag->targetPos);
+      to->targetReplan = ag->targetReplan;
+      to->targetReplanTime = ag->targetReplanTime;
+    } else if (ag->targetRef) {
+      // Still waiting for its path: asks for it again.
       parts_->crowd->requestMoveTarget(index, ag->targetRef, ag->targetPos);
     }
   }

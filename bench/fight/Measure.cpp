@@ -31,18 +31,25 @@ bool RunIntoFight(FightRun& run, int fightFrames) {
   return false;
 }
 
+// Times `a` and `b` by turns, `perBlock` runs of one and then of the other; every other block
+// the other one goes first (whichever goes first in a block came out a few percent slower, even
+// with two copies of the same crowd).
 template <class A, class B>
 void Alternate(int blocks, int perBlock, A&& a, B&& b, std::vector<double>& ta, std::vector<double>& tb) {
-  for (int k = 0; k < blocks; ++k) {
+  auto run = [perBlock](auto& step, std::vector<double>& times) {
     for (int i = 0; i < perBlock; ++i) {
       const auto t = Clock::now();
-      a();
-      ta.push_back(MsSince(t));
+      step();
+      times.push_back(MsSince(t));
     }
-    for (int i = 0; i < perBlock; ++i) {
-      const auto t = Clock::now();
-      b();
-      tb.push_back(MsSince(t));
+  };
+  for (int k = 0; k < blocks; ++k) {
+    if (k % 2 == 0) {
+      run(a, ta);
+      run(b, tb);
+    } else {
+      run(b, tb);
+      run(a, ta);
     }
   }
 }
