@@ -53,13 +53,17 @@ const Transform::World& Transform::Cached() const {
   return w;
 }
 
-const glm::mat4& Transform::Inverse() const {
-  const World& w = Cached();
+const glm::mat4& Transform::InverseOf(const World& w) const {
   if (!w.inverseValid) {
     world_.inverse = glm::inverse(w.matrix);
     world_.inverseValid = true;
   }
   return world_.inverse;
+}
+
+Transform::ToLocal Transform::WorldToLocal() const {
+  const World& w = Cached();
+  return {InverseOf(w), w.rotation};
 }
 
 Vec3 Transform::position() const { return Cached().position; }

@@ -46,6 +46,13 @@ class Transform {
 
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+  // What turns world values into this transform's local ones: the world-to-local matrix and the
+  // world rotation (its inverse turns a world rotation local), from one look up the chain.
+  struct ToLocal {
+    const glm::mat4& matrix;
+    Quat rotation;
+  };
+  ToLocal WorldToLocal() const;
   glm::mat4 LocalToWorld() const;
   // A number that changes whenever the world values change (they moved, turned or scaled, here
   // or up the chain), and stays while they do not.
@@ -82,7 +89,9 @@ class Transform {
     uint64_t checkedInPass = 0;  // the read pass that last found these values current
   };
   const World& Cached() const;
-  const glm::mat4& Inverse() const;
+  const glm::mat4& Inverse() const { return InverseOf(Cached()); }
+  // The inverse of the matrix of `w`, this transform's current world values.
+  const glm::mat4& InverseOf(const World& w) const;
 
   SceneObject* owner_;
   mutable World world_;

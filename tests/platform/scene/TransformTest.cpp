@@ -51,6 +51,10 @@ TEST(TransformCache, WorldValuesFollowEveryChangeUpTheChain) {
     ExpectNear(l.position(), expected(), c.what);
     ExpectNear(l.lossyScale(), r.localScale * m.localScale * l.localScale, c.what);
     ExpectNear(l.InverseTransformPoint(l.TransformPoint(Vec3(1, 1, 1))), Vec3(1, 1, 1), c.what);
+    // The middle's world-to-local values take the leaf's world pose back to its local one.
+    const Transform::ToLocal toMiddle = m.WorldToLocal();
+    ExpectNear(Vec3(toMiddle.matrix * Vec4(l.position(), 1.0f)), l.localPosition, c.what);
+    EXPECT_GT(std::fabs(glm::dot(glm::inverse(toMiddle.rotation) * l.rotation(), l.localRotation)), 0.9999f) << c.what;
   }
   // Setting the world position goes through the cached parent's inverse.
   l.SetPosition(Vec3(7, 8, 9));
