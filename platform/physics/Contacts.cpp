@@ -36,14 +36,25 @@ SceneObject* Receiver(const Ref<SceneObject>& handle) {
   return o && !o->IsDestroyed() ? o : nullptr;
 }
 
+uint8_t HookFor(EventKind kind) {
+  switch (kind) {
+    case EventKind::Enter: return kHookCollisionEnter;
+    case EventKind::Stay: return kHookCollisionStay;
+    case EventKind::Exit: return kHookCollisionExit;
+    case EventKind::TriggerEnter: return kHookTriggerEnter;
+  }
+  return kAllContactHooks;
+}
+
 void DeliverTo(EventKind kind, const Ref<SceneObject>& handle, const Contact& contact) {
   SceneObject* receiver = Receiver(handle);
-  if (!receiver) return;
+  const uint8_t hook = HookFor(kind);
+  if (!receiver || !(receiver->contactHooks() & hook)) return;
   // A handler may add components; those start with the next event.
   const size_t n = receiver->components().size();
   for (size_t i = 0; i < n && i < receiver->components().size(); ++i) {
     Component* c = receiver->components()[i].get();
-    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    if (!(c->contactHooks() & hook) || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
     switch (kind) {
       case EventKind::Enter: c->OnCollisionEnter(contact); break;
       case EventKind::Stay: c->OnCollisionStay(contact); break;

@@ -40,11 +40,21 @@ enum FrameHook : uint8_t {
   kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
 };
 
+// Which contact hooks a class overrides; the physics hands each contact only to those.
+enum ContactHook : uint8_t {
+  kHookCollisionEnter = 1u << 0,
+  kHookCollisionStay = 1u << 1,
+  kHookCollisionExit = 1u << 2,
+  kHookTriggerEnter = 1u << 3,
+  kAllContactHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit | kHookTriggerEnter,
+};
+
 class Component : public Object {
  public:
   Component() = default;
   // Copies configuration only; the copy starts a lifecycle of its own.
-  Component(const Component& other) : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+  Component(const Component& other)
+      : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_), contactHooks_(other.contactHooks_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
@@ -88,6 +98,8 @@ class Component : public Object {
 
   uint8_t frameHooks() const { return frameHooks_; }
   void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
+  uint8_t contactHooks() const { return contactHooks_; }
+  void SetContactHooks(uint8_t hooks) { contactHooks_ = hooks; }
 
  private:
   friend class Scene;
@@ -100,6 +112,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool runnable_ = false;  // cached CanRun(): the frame loops read one flag
   uint8_t frameHooks_ = kAllFrameHooks;
+  uint8_t contactHooks_ = kAllContactHooks;
 
   void RefreshRunnable() { runnable_ = started_ && enabled_ && inHierarchy_ && !destroyed_; }
 };
@@ -112,6 +125,18 @@ constexpr uint8_t FrameHooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+  return hooks;
+}
+
+// The contact hooks T overrides, found as its frame hooks are.
+template <class T>
+constexpr uint8_t ContactHooksOf() {
+  using Hook = void (Component::*)(const Contact&);
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), Hook>) hooks |= kHookCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), Hook>) hooks |= kHookCollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), Hook>) hooks |= kHookCollisionExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Hook>) hooks |= kHookTriggerEnter;
   return hooks;
 }
 

@@ -11,11 +11,12 @@
 
 namespace platform {
 
-// Makes a component of class T that knows which frame hooks it has.
+// Makes a component of class T that knows which frame and contact hooks it has.
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   c->SetFrameHooks(FrameHooksOf<T>());
+  c->SetContactHooks(ContactHooksOf<T>());
   return c;
 }
 

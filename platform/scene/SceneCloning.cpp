@@ -31,6 +31,7 @@ SceneObject& Scene::CloneTree(const SceneObject& source, SceneObject* parent,
     std::unique_ptr<Component> copy = info->clone(*c);
     copies.emplace_back(c.get(), copy.get());
     copy->owner_ = &o;
+    o.contactHooks_ |= copy->contactHooks();
     o.components_.push_back(std::move(copy));
   }
   for (const SceneObject* child : source.children_) {

@@ -56,6 +56,7 @@ std::string SceneObject::Path() const {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  contactHooks_ |= c.contactHooks();
   components_.push_back(std::move(component));
   scene_->OnAttached(c);
   return c;

@@ -59,6 +59,9 @@ class SceneObject : public Object {
   // Attaches a component made elsewhere (the scene loader, cloning).
   Component& Attach(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The contact hooks of the components it has, and of any it had since: an object without a
+  // hook need not be asked.
+  uint8_t contactHooks() const { return contactHooks_; }
 
  private:
   friend class Scene;
@@ -71,6 +74,7 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool template_ = false;
+  uint8_t contactHooks_ = 0;
 };
 
 // Shows or hides a referenced object; nothing when it no longer exists.

@@ -39,6 +39,12 @@ class Listener : public Behaviour {
   }
 };
 
+// Contacts reach only the hooks a class overrides, itself or through a base.
+class QuietListener : public Listener {};
+static_assert(ContactHooksOf<Listener>() == (kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit));
+static_assert(ContactHooksOf<QuietListener>() == ContactHooksOf<Listener>());
+static_assert(ContactHooksOf<BoxCollider>() == 0);
+
 class ContactEvents : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +85,22 @@ TEST_F(ContactEvents, AReceiverDestroyedByAnEarlierEventOfTheDeliveryIsSkipped) 
   EXPECT_THAT(log, ElementsAre("Floor enter:Ball", "Floor stay:Ball"));
   world.Step(3);
   EXPECT_THAT(log, ElementsAre("Floor enter:Ball", "Floor stay:Ball", "Floor exit:?"));
+}
+
+TEST_F(ContactEvents, AListenerAddedByAHandlerToAnObjectThatHadNoneHearsTheNextEvents) {
+  SceneObject& ball = Ball("Ball", 0);
+  ball.GetComponent<Listener>()->SetEnabled(false);
+  SceneObject& stone = scene->CreateObject("Stone");
+  stone.transform().localPosition = Vec3(3, 0.5f, 0);
+  stone.AddComponent<SphereCollider>();
+  stone.AddComponent<RigidBody>().SetConstraints(RigidBody::Constraints::FreezeAll);
+  ASSERT_EQ(stone.contactHooks(), 0);
+  floorListener->onEnter = [&](const Contact& c) {
+    if (c.gameObject.get() == &stone) c.gameObject->AddComponent<Listener>().sink = &log;
+  };
+  // Added while the floor hears of the pair, it hears the same enter after it, and what follows.
+  world.Step(2);
+  EXPECT_THAT(log, ElementsAre("Stone enter:Floor", "Stone stay:Floor", "Stone stay:Floor"));
 }
 
 TEST_F(ContactEvents, AHandlerThatEndsAnotherPairDoesNotChangeTheStepsEvents) {
