@@ -32,6 +32,28 @@ struct BareBullet::Parts {
   // were copied, as the engine puts them back before each step. Left to their copied speed they
   // would glide off and touch less than in the engine.
   std::vector<std::pair<btRigidBody*, btTransform>> held;
+  // Each copy with the engine's part it stands for (its body, or its collider on its own, found
+  // again by handle) and the engine's proxy of it: once the engine drops or remakes that proxy
+  // (and frees its shapes) the copy leaves this world too.
+  struct Copy {
+    btCollisionObject* object;
+    platform::Ref<platform::Component> key;
+    const platform::physics::Proxy* proxy;
+    bool present = true;
+  };
+  std::vector<Copy> copies;
+  // A copy that follows its object in the engine (held, kinematic, or a collider on its own) and
+  // where TakePoses last found it.
+  struct Followed {
+    size_t copy;
+    bool heldBody;
+    btTransform pose;
+    btVector3 velocity{0, 0, 0};
+    bool taken = false;
+  };
+  std::vector<Followed> followed;
+  // The copies gone from the engine since this world was made.
+  void DropGone(const platform::PhysicsWorld::Impl& im);
   // A collider without a body of its own on a free body's object (an arrow's trigger) goes where
   // the body went, as the engine takes it along: the follower, the body, and where the follower
   // sits on the body.
@@ -101,6 +123,12 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
       if (!rb->isStaticOrKinematicObject() && proxy && proxy->body && proxy->body->followsTransform()) {
         parts_->held.emplace_back(copy.get(), rb->getWorldTransform());
       }
+      if (proxy && proxy->body) {
+        if (proxy->body->followsTransform()) {
+          parts_->followed.push_back({parts_->copies.size(), !rb->isStaticOrKinematicObject(), rb->getWorldTransform()});
+        }
+        parts_->copies.push_back({copy.get(), platform::Ref<platform::Component>(proxy->body), proxy});
+      }
       copies[o] = copy.get();
       parts_->objects.push_back(std::move(copy));
     } else {
@@ -111,6 +139,11 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
       copy->setActivationState(DISABLE_DEACTIVATION);
       copy->setUserPointer(o->getUserPointer());
       world.addCollisionObject(copy.get(), group, mask);
+      const platform::physics::Proxy* proxy = platform::physics::ProxyOf(o);
+      if (proxy && !proxy->colliders.empty()) {
+        parts_->followed.push_back({parts_->copies.size(), false, o->getWorldTransform()});
+        parts_->copies.push_back({copy.get(), platform::Ref<platform::Component>(proxy->colliders[0]), proxy});
+      }
       copies[o] = copy.get();
       parts_->objects.push_back(std::move(copy));
     }
@@ -124,7 +157,43 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
 }
 
 BareBullet::~BareBullet() {
-  for (auto& o : parts_->objects) parts_->world.removeCollisionObject(o.get());
+  for (auto& o : parts_->objects) {
+    if (o->getBroadphaseHandle()) parts_->world.removeCollisionObject(o.get());
+  }
+}
+
+void BareBullet::Parts::DropGone(const platform::PhysicsWorld::Impl& im) {
+  for (Copy& c : copies) {
+    if (!c.present) continue;
+    const platform::Component* key = c.key.get();
+    const auto it = key ? im.proxies.find(key) : im.proxies.end();
+    // A proxy made again may sit where the old one did: its shape tells them apart.
+    if (it != im.proxies.end() && it->second.get() == c.proxy && it->second->Shape() == c.object->getCollisionShape()) continue;
+    world.removeCollisionObject(c.object);
+    c.present = false;
+  }
+  std::erase_if(followers, [this](const Follower& f) {
+    auto gone = [this](const btCollisionObject* o) {
+      return std::any_of(copies.begin(), copies.end(), [o](const Copy& c) { return c.object == o && !c.present; });
+    };
+    return gone(f.object) || gone(f.body);
+  });
+}
+
+void BareBullet::TakePoses(const platform::PhysicsWorld& from, float dt) {
+  const platform::PhysicsWorld::Impl& im = from.internals();
+  parts_->DropGone(im);
+  for (Parts::Followed& f : parts_->followed) {
+    const Parts::Copy& c = parts_->copies[f.copy];
+    f.taken = false;
+    if (!c.present) continue;
+    const btTransform pose = c.proxy->ObjectPose();
+    f.velocity = f.heldBody && dt > 0.0f ? (pose.getOrigin() - f.pose.getOrigin()) / dt : btVector3(0, 0, 0);
+    if (f.velocity.length2() > 30.0f * 30.0f) f.velocity.setZero();
+    f.pose = pose;
+    f.taken = true;
+  }
+  parts_->held.clear();
 }
 
 void BareBullet::Step(float dt) {
@@ -132,6 +201,19 @@ void BareBullet::Step(float dt) {
     body->setWorldTransform(pose);
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  for (const Parts::Followed& f : parts_->followed) {
+    if (!f.taken) continue;
+    btCollisionObject* copy = parts_->copies[f.copy].object;
+    if (f.heldBody) {
+      auto* rb = static_cast<btRigidBody*>(copy);
+      rb->setWorldTransform(f.pose);
+      rb->setLinearVelocity(f.velocity);
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+    } else if (!(copy->getWorldTransform() == f.pose)) {
+      copy->setWorldTransform(f.pose);
+      if (!btRigidBody::upcast(copy)) parts_->world.updateSingleAabb(copy);
+    }
   }
   for (const Parts::Follower& f : parts_->followers) {
     f.object->setWorldTransform(f.body->getWorldTransform() * f.onBody);

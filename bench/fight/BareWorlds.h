@@ -17,6 +17,10 @@ class BareBullet {
  public:
   explicit BareBullet(const platform::PhysicsWorld& from);
   ~BareBullet();
+  // Takes where the engine will put what follows its object (the bodies it holds or moves, the
+  // colliders on their own) at its next step: the next Step puts them there (else where they
+  // were copied), at the speed they were carried.
+  void TakePoses(const platform::PhysicsWorld& from, float dt);
   void Step(float dt);
   int manifolds() const;
 

@@ -7,6 +7,7 @@
 //
 // The draw side (a window, GL submit and finish) is measured by the renderer's own benchmark; a
 // frame's render part is in FrameProfile::render.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,20 +95,27 @@ int main(int argc, char** argv) {
   for (int n : {10, 30, 50, 100}) heavy.push_back(RunCase(bench, n, true));
 
   std::printf("\nThe engine beside bare engines of the same bodies and agents, 50 warriors (ms, medians)\n\n");
-  std::printf("| fight | physics step | bare Bullet | ratio | crowd update | bare dtCrowd | ratio | agents |\n|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| fight | physics step | bare Bullet | ratio | going on: step | bare | ratio | crowd update | bare dtCrowd | ratio | "
+      "agents |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   SideBySide sides[2];
   for (int h = 0; h < 2; ++h) {
-    std::vector<double> pr, pm, pb, cr, cm, cb;
+    std::vector<double> pr, pm, pb, mr, mm, mb, cr, cm, cb;
     int agents = 0;
     for (int r = 0; r < bench.repeat; ++r) {
       const SideBySide s = MeasureSideBySide(bench, 50, h == 1, 3 + static_cast<uint64_t>(r));
       pr.push_back(s.physicsRatio), pm.push_back(s.physicsMs), pb.push_back(s.barePhysicsMs);
+      mr.push_back(s.movingRatio), mm.push_back(s.movingMs), mb.push_back(s.bareMovingMs);
       cr.push_back(s.crowdRatio), cm.push_back(s.crowdMs), cb.push_back(s.bareCrowdMs);
       agents = s.agents;
     }
-    sides[h] = SideBySide{MedianOf(pr), MedianOf(pm), MedianOf(pb), MedianOf(cr), MedianOf(cm), MedianOf(cb), agents};
-    std::printf("| %s | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx | %d |\n", h ? "heavy" : "natural", sides[h].physicsMs,
-                sides[h].barePhysicsMs, sides[h].physicsRatio, sides[h].crowdMs, sides[h].bareCrowdMs, sides[h].crowdRatio, agents);
+    sides[h] = SideBySide{MedianOf(pr), MedianOf(pm), MedianOf(pb), MedianOf(mr), MedianOf(mm),
+                          MedianOf(mb), MedianOf(cr), MedianOf(cm), MedianOf(cb), agents};
+    const SideBySide& s = sides[h];
+    std::printf("| %s | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx | %d |\n", h ? "heavy" : "natural",
+                s.physicsMs, s.barePhysicsMs, s.physicsRatio, s.movingMs, s.bareMovingMs, s.movingRatio, s.crowdMs, s.bareCrowdMs,
+                s.crowdRatio, agents);
     std::fflush(stdout);
   }
 
@@ -137,8 +145,12 @@ int main(int argc, char** argv) {
        Fmt("%.2fx (%.3f / %.3f / %.3f", growth, natural[0].median, natural[1].median, natural[2].median) +
            Fmt(" / %.3f ms)", natural[3].median),
        "<= 2.2x", growth <= 2.2);
-  Goal("physics step vs bare Bullet, natural", Fmt("%.2fx", sides[0].physicsRatio), "<= 1.15x", sides[0].physicsRatio <= 1.15);
-  Goal("physics step vs bare Bullet, heavy", Fmt("%.2fx", sides[1].physicsRatio), "<= 1.15x", sides[1].physicsRatio <= 1.15);
+  for (int h = 0; h < 2; ++h) {
+    const SideBySide& s = sides[h];
+    const double worst = std::max(s.physicsRatio, s.movingRatio);
+    Goal(h ? "physics step vs bare Bullet, heavy" : "physics step vs bare Bullet, natural",
+         Fmt("%.2fx standing, %.2fx going on", s.physicsRatio, s.movingRatio), "<= 1.15x", worst <= 1.15);
+  }
   Goal("crowd update, 50 agents, vs bare dtCrowd", Fmt("%.2fx", sides[0].crowdRatio), "<= 1.1x", sides[0].crowdRatio <= 1.1);
   Goal("crowd update, walk-in p99 (natural, 50)", Fmt("%.3f ms", natural[2].walkInNavP99), "<= 0.15 ms", natural[2].walkInNavP99 <= 0.15);
   Goal("headless whole fights, 10 warriors", Fmt("%.0fx real time", speed[0]), ">= 1000x", speed[0] >= 1000);

@@ -21,6 +21,9 @@ double MsSince(Clock::time_point start) { return std::chrono::duration<double, s
 
 // No case runs for ever: the bot may spend long in menus between fights.
 constexpr int kMaxFrames = 60 * 60 * 15;
+// The physics side by side in a going fight: frames, and how often the bare world is made again.
+constexpr int kMovingFrames = 600;
+constexpr int kRemakeEvery = 30;
 
 // Runs until the fight has gone on for `fightFrames` frames; false if it never gets there.
 bool RunIntoFight(FightRun& run, int fightFrames) {
@@ -114,6 +117,26 @@ SideBySide MeasureSideBySide(const Bench& bench, int warriors, bool heavy, uint6
     out.physicsMs = Median(mine);
     out.barePhysicsMs = Median(theirs);
     out.physicsRatio = out.barePhysicsMs > 0.0 ? out.physicsMs / out.barePhysicsMs : 0.0;
+    // The physics as the fight goes on: the engine's step timed within each frame, and a bare
+    // world made again from it every half second (for the spells and arrows that came since)
+    // that follows its moves, each step after the engine's; its first two steps are left out.
+    run.engine().SetFrameProfile(&run.profile);
+    std::vector<double> moving, bareMoving;
+    std::unique_ptr<BareBullet> follower;
+    for (int i = 0; i < kMovingFrames && run.InFight(); ++i) {
+      if (i % kRemakeEvery == 0) follower = std::make_unique<BareBullet>(*physics);
+      run.Frame();
+      // The fight may end, and the next scene's world take this one's place.
+      if (platform::PhysicsWorld::Of(run.scene()) != physics || !run.InFight()) break;
+      moving.push_back(run.profile.physics * 1e3);
+      follower->TakePoses(*physics, kStep);
+      const auto t = Clock::now();
+      follower->Step(kStep);
+      if (i % kRemakeEvery >= 2) bareMoving.push_back(MsSince(t));
+    }
+    out.movingMs = Median(moving);
+    out.bareMovingMs = Median(bareMoving);
+    out.movingRatio = out.bareMovingMs > 0.0 ? out.movingMs / out.bareMovingMs : 0.0;
   }
   return out;
 }

@@ -24,9 +24,12 @@ struct FrameTimes {
 FrameTimes MeasureFrames(const Bench& bench, int warriors, bool heavy, uint64_t seed);
 
 // The engine's step (and crowd update) over the bare engine's, ratio of medians, taken in the
-// fight: the crowd while the warriors walk in, the physics once they stand around the boss.
+// fight: the crowd while the warriors walk in, the physics once they stand around the boss (the
+// two stepped by turns, nothing else moving) and as the fight goes on from there (each frame
+// played whole, a bare world following the engine's moves).
 struct SideBySide {
   double physicsRatio = 0.0, physicsMs = 0.0, barePhysicsMs = 0.0;
+  double movingRatio = 0.0, movingMs = 0.0, bareMovingMs = 0.0;  // the physics as the fight goes on
   double crowdRatio = 0.0, crowdMs = 0.0, bareCrowdMs = 0.0;
   int agents = 0;
 };
