@@ -211,7 +211,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
     p->ownerVersion = at.version;
     const btTransform pose = btTransform(ToBt(at.rotation), ToBt(at.position)) * p->offset;
     const btTransform& was = p->object->getWorldTransform();
-    if (pose.getOrigin() != was.getOrigin() || pose.getRotation() != was.getRotation()) {
+    if (pose.getOrigin() != was.getOrigin() || !(pose.getBasis() == was.getBasis())) {
       p->object->setWorldTransform(pose);
       if (!btRigidBody::upcast(p->object.get())) world->updateSingleAabb(p->object.get());
     }
