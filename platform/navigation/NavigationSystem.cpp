@@ -1,7 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
@@ -142,13 +141,19 @@ void NavigationSystem::AfterUpdate(float dt) {
     a->velocity_ = state.velocity;
     Transform& t = a->transform();
     const Transform* parent = t.parent();
-    const std::optional<Transform::ToLocal> toParent = parent ? std::optional(parent->WorldToLocal()) : std::nullopt;
-    t.localPosition = toParent ? Vec3(toParent->matrix * Vec4(state.position, 1.0f)) : state.position;
+    Quat parentRotation = Identity();
+    if (parent) {
+      const Transform::ToLocal toParent = parent->WorldToLocal();
+      t.localPosition = Vec3(toParent.matrix * Vec4(state.position, 1.0f));
+      parentRotation = toParent.rotation;
+    } else {
+      t.localPosition = state.position;
+    }
     const Vec3 flat(a->velocity_.x, 0.0f, a->velocity_.z);
     if (glm::length(flat) > 0.05f) {
       // Turn towards the walking direction at the agent's angular speed; worked out within the
       // parent, whose turn does not change the angle between the two.
-      const Quat want = toParent ? glm::normalize(glm::inverse(toParent->rotation) * FacingAlong(flat)) : FacingAlong(flat);
+      const Quat want = parent ? glm::normalize(glm::inverse(parentRotation) * FacingAlong(flat)) : FacingAlong(flat);
       const Quat now = t.localRotation;
       const float angle = Angle(now, want);
       const float step = a->angularSpeed * dt;
