@@ -98,6 +98,8 @@ class Component : public Object {
 
   uint8_t frameHooks() const { return frameHooks_; }
   void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
+  // Set before the component is attached (MakeComponent does): its object keeps what its
+  // components have.
   uint8_t contactHooks() const { return contactHooks_; }
   void SetContactHooks(uint8_t hooks) { contactHooks_ = hooks; }
 

@@ -46,8 +46,9 @@ class Transform {
 
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
-  // What turns world values into this transform's local ones: the world-to-local matrix and the
-  // world rotation (its inverse turns a world rotation local), from one look up the chain.
+  // What turns world values into this transform's local ones: the world-to-local matrix (held
+  // until this transform or one up its chain changes) and the world rotation (its inverse turns
+  // a world rotation local), from one look up the chain.
   struct ToLocal {
     const glm::mat4& matrix;
     Quat rotation;
