@@ -1,7 +1,8 @@
 // Bare engines rebuilt from a running scene, to set the engine's own work beside: a Bullet world
 // of the same shapes, bodies, layers and poses, kept as the engine keeps its own (the bodies it
-// holds held where they are, colliders on a free body taken along), and a Detour crowd on the
-// same mesh with the same agents walking on from where they are: the same paths and speeds.
+// holds held where they are, colliders on a free body taken along; the broadphase margin the
+// engine sets is Bullet's for the whole process), and a Detour crowd on the same mesh with the
+// same agents walking on from where they are: the same paths and speeds.
 #pragma once
 
 #include <memory>

@@ -24,6 +24,11 @@ namespace {
 // Metres per second; see SyncTransformsIn.
 constexpr float kMaxCarriedSpeed = 30.0f;
 
+// The room Bullet's broadphase leaves round each moving object's box in its tree, metres. Its
+// default, 5 cm, is about what a walking warrior covers in a step, so most of the crowd left its
+// box and went into the tree again every step; twice that halves it, for a few more boxes met.
+constexpr btScalar kTreeMargin = 0.1f;
+
 }  // namespace
 
 namespace physics {
@@ -55,6 +60,8 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix) {
   matrix.fill(0xffffffffu);
   dispatcher = std::make_unique<btCollisionDispatcher>(&config);
   capsuleOnBox = physics::UseCapsuleOnBox(*dispatcher, config);
+  // A setting of Bullet's own, for every world in the process.
+  gDbvtMargin = kTreeMargin;
   broadphase = std::make_unique<btDbvtBroadphase>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
   world->getPairCache()->setOverlapFilterCallback(&filter);
