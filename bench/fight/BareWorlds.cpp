@@ -28,10 +28,6 @@ struct BareBullet::Parts {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  // The bodies the engine holds where their objects are (a warrior the crowd walks): where they
-  // were copied, as the engine puts them back before each step. Left to their copied speed they
-  // would glide off and touch less than in the engine.
-  std::vector<std::pair<btRigidBody*, btTransform>> held;
   // Each copy with the engine's part it stands for (its body, or its collider on its own, found
   // again by handle) and the engine's proxy of it: once the engine drops or remakes that proxy
   // (and frees its shapes) the copy leaves this world too.
@@ -42,8 +38,10 @@ struct BareBullet::Parts {
     bool present = true;
   };
   std::vector<Copy> copies;
-  // A copy that follows its object in the engine (held, kinematic, or a collider on its own) and
-  // where TakePoses last found it.
+  // A copy that follows its object in the engine (held, kinematic, or a collider on its own):
+  // where it was copied, or where TakePoses last found it. A body the engine holds where its
+  // object is (a warrior the crowd walks) is put there before every step, as the engine puts it
+  // back: left to its copied speed it would glide off and touch less than in the engine.
   struct Followed {
     size_t copy;
     bool heldBody;
@@ -120,9 +118,6 @@ BareBullet::BareBullet(const platform::PhysicsWorld& from) {
       world.addRigidBody(copy.get(), group, mask);
       copy->setGravity(rb->getGravity());
       const platform::physics::Proxy* proxy = platform::physics::ProxyOf(o);
-      if (!rb->isStaticOrKinematicObject() && proxy && proxy->body && proxy->body->followsTransform()) {
-        parts_->held.emplace_back(copy.get(), rb->getWorldTransform());
-      }
       if (proxy && proxy->body) {
         if (proxy->body->followsTransform()) {
           parts_->followed.push_back({parts_->copies.size(), !rb->isStaticOrKinematicObject(), rb->getWorldTransform()});
@@ -189,22 +184,17 @@ void BareBullet::TakePoses(const platform::PhysicsWorld& from, float dt) {
     if (!c.present) continue;
     const btTransform pose = c.proxy->ObjectPose();
     f.velocity = f.heldBody && dt > 0.0f ? (pose.getOrigin() - f.pose.getOrigin()) / dt : btVector3(0, 0, 0);
-    if (f.velocity.length2() > 30.0f * 30.0f) f.velocity.setZero();
+    if (f.velocity.length2() > 30.0f * 30.0f) f.velocity.setZero();  // put there, as the engine sees it
     f.pose = pose;
     f.taken = true;
   }
-  parts_->held.clear();
 }
 
 void BareBullet::Step(float dt) {
-  for (auto& [body, pose] : parts_->held) {
-    body->setWorldTransform(pose);
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-  }
   for (const Parts::Followed& f : parts_->followed) {
-    if (!f.taken) continue;
-    btCollisionObject* copy = parts_->copies[f.copy].object;
+    const Parts::Copy& c = parts_->copies[f.copy];
+    if (!c.present || (!f.taken && !f.heldBody)) continue;
+    btCollisionObject* copy = c.object;
     if (f.heldBody) {
       auto* rb = static_cast<btRigidBody*>(copy);
       rb->setWorldTransform(f.pose);
