@@ -64,6 +64,9 @@ struct Proxy {
   btVector3 lastPosition{0, 0, 0};  // a sweeper: where its Bullet object was before the step
   uint64_t ownerVersion = 0;  // the owner's world version when the Bullet object was last placed
   std::optional<btVector3> drivenFrom;  // a body carried by its object: where the object was
+  // A held body put where its object is, at no speed, while the object is at this version: until
+  // the object moves or something gives the body a speed, placing it again changes nothing.
+  uint64_t restingAt = 0;
 
   // The shape the Bullet object carries: the single convex shape, or the compound.
   btCollisionShape* Shape() const;

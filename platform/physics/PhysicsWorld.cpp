@@ -29,6 +29,9 @@ constexpr float kMaxCarriedSpeed = 30.0f;
 // box and went into the tree again every step; twice that halves it, for a few more boxes met.
 constexpr btScalar kTreeMargin = 0.1f;
 
+// Neither moving nor turning: a step leaves such a body where it was.
+bool AtRest(const btRigidBody& rb) { return rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero(); }
+
 }  // namespace
 
 namespace physics {
@@ -208,14 +211,17 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
     if (!follows) {
       freeBodies.push_back(p);
       p->drivenFrom.reset();
+      p->restingAt = 0;
       continue;
     }
     // What did not move since it was placed stays as it is; a held body that its object carries
-    // along is given the speed it was carried at, every step.
+    // along is given the speed it was carried at, every step, until it rests where its object is.
     const Transform::Pose at = p->owner->transform().worldPose();
     const bool held = p->body && p->body->drivenByTransform() && !p->body->isKinematic();
     if (!held && at.version == p->ownerVersion) continue;
+    if (held && at.version == p->restingAt && AtRest(*btRigidBody::upcast(p->object.get()))) continue;
     p->ownerVersion = at.version;
+    if (!held) p->restingAt = 0;
     const btTransform pose = btTransform(ToBt(at.rotation), ToBt(at.position)) * p->offset;
     const btTransform& was = p->object->getWorldTransform();
     if (pose.getOrigin() != was.getOrigin() || !(pose.getBasis() == was.getBasis())) {
@@ -233,6 +239,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
         rb->setLinearVelocity(carried);
         rb->setAngularVelocity(btVector3(0, 0, 0));
         p->drivenFrom = pose.getOrigin();
+        p->restingAt = carried.isZero() ? at.version : 0;
       }
     }
   }

@@ -146,6 +146,27 @@ TEST_F(Physics, FreezeAllHoldsABodyAndKinematicBodiesFollowTheirTransform) {
   EXPECT_LT(frozen.transform().position().y, 4.5f);
 }
 
+// A frozen body that its object carries (a walking warrior) meets others at the speed it is
+// carried, and at none once the object stops.
+TEST_F(Physics, AHeldBodyTakesItsObjectsSpeedAndNoneOnceItStands) {
+  physics->SetGravity(Vec3(0));
+  SceneObject& held = Ball("Held", Vec3(0, 5, 0));
+  auto* body = held.GetComponent<RigidBody>();
+  body->SetConstraints(RigidBody::Constraints::FreezeAll);
+  body->SetDrivenByTransform(true);
+  world.Step(3);
+  for (int i = 1; i <= 5; ++i) {
+    held.transform().SetPosition(Vec3(0.1f * static_cast<float>(i), 5, 0));
+    world.Step();
+    EXPECT_NEAR(body->velocity().x, 6.0f, 1e-3f) << "step " << i;  // 0.1 m in 1/60 s
+  }
+  world.Step();
+  EXPECT_TRUE(PositionsEqual(body->velocity(), Vec3(0))) << "the object stopped";
+  world.Step(3);
+  EXPECT_TRUE(PositionsEqual(body->velocity(), Vec3(0)));
+  EXPECT_TRUE(PositionsEqual(held.transform().position(), Vec3(0.5f, 5, 0)));
+}
+
 // A capsule standing or lying on a box's top face meets it there directly, anywhere else (over
 // the edge, at a side) by Bullet's own search: both ways round the pair comes in.
 TEST_F(Physics, CapsulesRestOnABoxTopFallOffItsEdgeAndStopAtItsSide) {
