@@ -3,15 +3,25 @@
 #include <vector>
 
 namespace platform {
+
+thread_local constinit const handles::Slot* handles::tSlots = nullptr;
+thread_local constinit uint32_t handles::tSlotCount = 0;
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 0;
-};
+using handles::Slot;
 
 // Slot 0 is never handed out, so a default Ref (index 0, generation 0) is always empty.
 struct Table {
+  Table() { Publish(); }
+  ~Table() {
+    handles::tSlots = nullptr;
+    handles::tSlotCount = 0;
+  }
+  void Publish() const {
+    handles::tSlots = slots.data();
+    handles::tSlotCount = static_cast<uint32_t>(slots.size());
+  }
   std::vector<Slot> slots{Slot{}};
   std::vector<uint32_t> free;
 };
@@ -27,6 +37,7 @@ void Acquire(Object* object, uint32_t& index, uint32_t& generation) {
   Table& t = GetTable();
   if (t.free.empty()) {
     t.slots.push_back(Slot{});
+    t.Publish();
     index = static_cast<uint32_t>(t.slots.size() - 1);
   } else {
     index = t.free.back();
@@ -48,13 +59,6 @@ Object::~Object() {
   Table& t = GetTable();
   t.slots[index_].object = nullptr;
   t.free.push_back(index_);
-}
-
-Object* handles::Lookup(uint32_t index, uint32_t generation) {
-  const Table& t = GetTable();
-  if (index == 0 || index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 }  // namespace platform

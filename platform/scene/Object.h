@@ -32,9 +32,22 @@ class Object {
   uint32_t generation_ = 0;
 };
 
-// The handle table behind Ref<T>.
+// The handle table behind Ref<T>: this thread's slots, read in place (every Ref's look-up).
 namespace handles {
-Object* Lookup(uint32_t index, uint32_t generation);
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 0;
+};
+// Set by the table whenever it grows; constant-initialized, so reading them costs no call.
+extern thread_local constinit const Slot* tSlots;
+extern thread_local constinit uint32_t tSlotCount;
+
+// Slot 0 is never handed out and stays empty, so a default Ref (index 0) reads as empty.
+inline Object* Lookup(uint32_t index, uint32_t generation) {
+  if (index >= tSlotCount) return nullptr;
+  const Slot& slot = tSlots[index];
+  return slot.generation == generation ? slot.object : nullptr;
 }
+}  // namespace handles
 
 }  // namespace platform
