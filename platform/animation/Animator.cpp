@@ -14,11 +14,12 @@ namespace platform {
 void AnimationSystem::Animate(float dt) {
   if (dt <= 0.0f) return;
   pass_.assign(animators_.begin(), animators_.end());
+  const uint64_t removalsBefore = removals_;
   for (Animator* a : pass_) {
-    // An event of an earlier animator may have disabled or destroyed this one.
-    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end() && a->IsActiveAndEnabled()) {
-      a->Advance(dt);
-    }
+    // An event of an earlier animator may have disabled or destroyed this one: once one left,
+    // each is looked for among those still here.
+    if (removals_ != removalsBefore && std::find(animators_.begin(), animators_.end(), a) == animators_.end()) continue;
+    if (a->IsActiveAndEnabled()) a->Advance(dt);
   }
 }
 

@@ -126,6 +126,48 @@ TEST_F(AnimatorTest, SwappingTheStateMachineStartsItFresh) {
   EXPECT_EQ(animator->GetInteger("Attack"), -1);
 }
 
+// The idle clip's event records the frame and switches off another animator, if it has one to.
+class Switcher : public Behaviour {
+ public:
+  std::vector<uint64_t> frames;
+  Animator* switchesOff = nullptr;
+  static void Describe(ClassBuilder<Switcher>& c) {
+    c.Operation("Step", &Switcher::Step).Operation("Hit", &Switcher::Hit).Operation("Count", &Switcher::Count);
+  }
+  void Hit() {}
+  void Count(int) {}
+  void Step() {
+    frames.push_back(Time().frameCount);
+    if (switchesOff) switchesOff->SetEnabled(false);
+  }
+};
+
+TEST(AnimationPass, AnAnimatorSwitchedOffByAnEarlierOnesEventDoesNotAdvanceThatFrame) {
+  EngineWorld world;
+  world.registry.Add<Switcher>("Switcher");
+  std::string scene = kScene;
+  const std::string one =
+      R"({"name": "Boss", "components": [{"class": "Character"}, {"class": "Animator", "controller": "Machine"}],
+               "children": [{"name": "Arm"}]})";
+  const auto at = scene.find(one);
+  ASSERT_NE(at, std::string::npos);
+  std::string both;
+  for (const char* name : {"First", "Second", "Third"}) {
+    both += std::string(both.empty() ? "" : ", ") + R"({"name": ")" + name +
+            R"(", "components": [{"class": "Switcher"}, {"class": "Animator", "controller": "Machine"}]})";
+  }
+  scene.replace(at, one.size(), both);
+  ASSERT_TRUE(world.Load(scene)) << world.lastError;
+  auto* first = world.scene().Find("/First")->GetComponent<Switcher>();
+  auto* second = world.scene().Find("/Second")->GetComponent<Switcher>();
+  auto* third = world.scene().Find("/Third")->GetComponent<Switcher>();
+  first->switchesOff = world.scene().Find("/Second")->GetComponent<Animator>();
+  world.Step(6);  // the idle clip's event at 0.1 s
+  EXPECT_THAT(first->frames, ElementsAre(6u));
+  EXPECT_TRUE(second->frames.empty()) << "switched off before its turn";
+  EXPECT_THAT(third->frames, ElementsAre(6u)) << "the ones after it still advance";
+}
+
 TEST(AnimatorLoad, AnEventNamingAnUnknownOperationIsALoadError) {
   EngineWorld world;
   world.registry.Add<Character>("Character");
