@@ -23,7 +23,9 @@ class AnimationSystem : public SceneSystem {
  private:
   std::vector<Animator*> animators_;
   std::vector<Animator*> pass_;
-  uint64_t removals_ = 0;  // animators that left, ever: while it stays, a pass's list holds
+  // How many animators ever left: while it stays the same through a pass, every animator in the
+  // pass's copy of the list is still here.
+  uint64_t removals_ = 0;
 };
 
 }  // namespace platform
