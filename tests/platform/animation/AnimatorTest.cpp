@@ -151,12 +151,12 @@ TEST(AnimationPass, AnAnimatorSwitchedOffByAnEarlierOnesEventDoesNotAdvanceThatF
                "children": [{"name": "Arm"}]})";
   const auto at = scene.find(one);
   ASSERT_NE(at, std::string::npos);
-  std::string both;
+  std::string objects;
   for (const char* name : {"First", "Second", "Third"}) {
-    both += std::string(both.empty() ? "" : ", ") + R"({"name": ")" + name +
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + name +
             R"(", "components": [{"class": "Switcher"}, {"class": "Animator", "controller": "Machine"}]})";
   }
-  scene.replace(at, one.size(), both);
+  scene.replace(at, one.size(), objects);
   ASSERT_TRUE(world.Load(scene)) << world.lastError;
   auto* first = world.scene().Find("/First")->GetComponent<Switcher>();
   auto* second = world.scene().Find("/Second")->GetComponent<Switcher>();
