@@ -9,7 +9,8 @@
 //   Shapes.cpp        the colliders' Bullet shapes, compounds, bounds and inertia of shapes
 //   Contacts.cpp      the pair table, enter/stay/exit with hysteresis, event records, delivery
 //   CapsuleOnBox.cpp  a capsule standing on a box's top face, without Bullet's general search
-//   Sweeps.cpp        fast bodies and moving triggers swept from their last place to their new
+//   Sweeps.cpp        fast bodies and moving triggers swept from where they were to where they are
+//   DynamicsWorld.cpp Bullet's dynamics world, leaving bodies that stand still as they are
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
@@ -66,7 +67,7 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix) {
   // A setting of Bullet's own, for every world in the process.
   gDbvtMargin = kTreeMargin;
   broadphase = std::make_unique<btDbvtBroadphase>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
+  world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
   world->getPairCache()->setOverlapFilterCallback(&filter);
   world->setGravity(btVector3(0, -9.81f, 0));
   // Fixed colliders get their bounds refreshed when they are moved, not every step.

@@ -1,0 +1,116 @@
+#include "platform/physics/DynamicsWorld.h"
+
+namespace platform::physics {
+namespace {
+
+// What a body's third user index says of it here (Bullet starts every body at -1: moving).
+enum Stillness : int {
+  kMoving = -1,
+  // A kinematic body whose speeds were last worked out from where it is to where it is.
+  kKinematicStill = 1,
+  // ... and found there again this step: its speeds and its bounds are those of the last step.
+  kKinematicStillAgain = 2,
+  // A dynamic body at no speed that the last step left exactly where it was.
+  kDynamicRested = 11,
+  // A dynamic body that this step's prediction found at no speed (its predicted place is the one
+  // its move at no speed gives).
+  kDynamicStill = 12,
+  // ... rested before, and where it rested: its prediction and its bounds are the last step's.
+  kDynamicStillAgain = 13,
+};
+
+bool NoSpeed(const btRigidBody& b) { return b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero(); }
+
+}  // namespace
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  body->setUserIndex3(kMoving);
+  btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  body->setUserIndex3(kMoving);
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  // Bullet's own leaves every body as it is for a step of no time.
+  if (timeStep == btScalar(0)) return;
+  const bool sameStep = timeStep == settledStep_;
+  settledStep_ = timeStep;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    // Where it was at the last step, and with the speeds that step gave it (nothing set others).
+    const bool still = body->getInterpolationWorldTransform() == body->getWorldTransform() &&
+                       body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
+                       body->getAngularVelocity() == body->getInterpolationAngularVelocity();
+    const int was = body->getUserIndex3();
+    if (still && sameStep && (was == kKinematicStill || was == kKinematicStillAgain)) {
+      body->setUserIndex3(kKinematicStillAgain);
+      continue;
+    }
+    body->saveKinematicState(timeStep);
+    body->setUserIndex3(still ? kKinematicStill : kMoving);
+  }
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    const bool noSpeed = NoSpeed(*body);
+    const int was = body->getUserIndex3();
+    if (noSpeed && (was == kDynamicRested || was == kDynamicStillAgain) &&
+        body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+      body->setUserIndex3(kDynamicStillAgain);
+      continue;
+    }
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    body->setUserIndex3(noSpeed ? kDynamicStill : kMoving);
+  }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+  // Contacts' bounce once the bodies moved is Bullet's own and needs every body integrated.
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  moving_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    const int was = body->getUserIndex3();
+    // Still at no speed after the solver, and where its move at no speed puts it: it stays.
+    if (body->isActive() && !body->isStaticOrKinematicObject() && (was == kDynamicStill || was == kDynamicStillAgain) &&
+        NoSpeed(*body) && body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+      body->setHitFraction(1.f);
+      body->setUserIndex3(kDynamicRested);
+      continue;
+    }
+    if (!body->isStaticOrKinematicObject()) body->setUserIndex3(kMoving);
+    moving_.push_back(body);
+  }
+  if (!moving_.empty()) integrateTransformsInternal(moving_.data(), static_cast<int>(moving_.size()), timeStep);
+}
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    const btRigidBody* body = btRigidBody::upcast(object);
+    const int state = body ? body->getUserIndex3() : kMoving;
+    if ((state == kKinematicStillAgain || state == kDynamicStillAgain) &&
+        body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+      // The bounds it was given at the last step, given again (the broadphase keeps count of
+      // what was updated when).
+      btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+      m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+      continue;
+    }
+    updateSingleAabb(object);
+  }
+}
+
+}  // namespace platform::physics
