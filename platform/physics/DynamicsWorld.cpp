@@ -10,6 +10,8 @@ enum Stillness : int {
   kKinematicStill = 1,
   // ... and found there again this step: its speeds and its bounds are those of the last step.
   kKinematicStillAgain = 2,
+  // A kinematic body whose speeds were last worked out from a place to another, unturned.
+  kKinematicSliding = 3,
   // A dynamic body at no speed that the last step left exactly where it was.
   kDynamicRested = 11,
   // A dynamic body that this step's prediction found at no speed (its predicted place is the one
@@ -41,17 +43,30 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
     if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-    // Where it was at the last step, and with the speeds that step gave it (nothing set others).
-    const bool still = body->getInterpolationWorldTransform() == body->getWorldTransform() &&
-                       body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
-                       body->getAngularVelocity() == body->getInterpolationAngularVelocity();
-    const int was = body->getUserIndex3();
-    if (still && sameStep && (was == kKinematicStill || was == kKinematicStillAgain)) {
-      body->setUserIndex3(kKinematicStillAgain);
+    const btTransform& was = body->getInterpolationWorldTransform();
+    const btTransform& now = body->getWorldTransform();
+    const bool unturned = was.getBasis() == now.getBasis();
+    const bool still = unturned && was.getOrigin() == now.getOrigin();
+    const int before = body->getUserIndex3();
+    // Turned at neither step, at the same step's length, with the speeds the last step gave it
+    // (nothing set others): its speed of turning is what the last step worked out.
+    if (unturned && sameStep && (before == kKinematicStill || before == kKinematicStillAgain || before == kKinematicSliding) &&
+        body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
+        body->getAngularVelocity() == body->getInterpolationAngularVelocity()) {
+      if (still && before != kKinematicSliding) {
+        body->setUserIndex3(kKinematicStillAgain);
+        continue;
+      }
+      // Its speed along, as Bullet works it out.
+      const btVector3 along = (now.getOrigin() - was.getOrigin()) / timeStep;
+      body->setLinearVelocity(along);
+      body->setInterpolationLinearVelocity(along);
+      body->setInterpolationWorldTransform(now);
+      body->setUserIndex3(still ? kKinematicStill : kKinematicSliding);
       continue;
     }
     body->saveKinematicState(timeStep);
-    body->setUserIndex3(still ? kKinematicStill : kMoving);
+    body->setUserIndex3(still ? kKinematicStill : (unturned ? kKinematicSliding : kMoving));
   }
 }
 

@@ -72,6 +72,11 @@ void Script(Bodies& w, int i, float dt) {
     ball.setRotation(btQuaternion(btVector3(0, 1, 0), 0.05f * static_cast<float>(i)));
     w.ball->setWorldTransform(ball);
   }
+  // ... and slides aside without turning, and stops.
+  if (i >= 150 && i < 165) {
+    ball.getOrigin() += btVector3(0, 0, 2.0f) * dt;
+    w.ball->setWorldTransform(ball);
+  }
   // The first capsule is walked a while, then set down where it is.
   if (i >= 20 && i < 35) {
     btTransform at = w.held->getWorldTransform();
