@@ -19,10 +19,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
   struct Callback : btCollisionWorld::ContactResultCallback {
     int32_t mask = 0;
     std::vector<Collider*> found;
+    // Only a collider in the mask can be found: the others are not tested at all.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Proxy* p = ProxyOf(o);
-      return p != nullptr;
+      const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!p) return false;
+      return std::any_of(p->colliders.begin(), p->colliders.end(),
+                         [this](const Collider* c) { return c && MaskContainsLayer(mask, c->gameObject().layer); });
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
