@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Measure.h"
@@ -128,12 +129,16 @@ int main(int argc, char** argv) {
     std::printf("| %d | %.0fx |\n", k ? 50 : 10, speed[k]);
     std::fflush(stdout);
   }
+  // The arena's first visit builds its navigation mesh; later ones take the one kept on their
+  // thread, which this thread has by now. A thread of its own has none kept.
+  LoadTimes first;
+  std::thread([&] { first = MeasureLoad(bench); }).join();
   std::vector<double> loads;
-  int builds = 0;
+  int builds = first.meshBuilds;
   for (int r = 0; r < bench.repeat; ++r) {
     const LoadTimes l = MeasureLoad(bench);
     loads.push_back(l.ms);
-    builds = l.meshBuilds;
+    builds = std::max(builds, l.meshBuilds);
   }
 
   std::printf("\nGoals\n\n| what | measured | goal | |\n|---|---|---|---|\n");
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
   Goal("crowd update, walk-in p99 (natural, 50)", Fmt("%.3f ms", natural[2].walkInNavP99), "<= 0.15 ms", natural[2].walkInNavP99 <= 0.15);
   Goal("headless whole fights, 10 warriors", Fmt("%.0fx real time", speed[0]), ">= 1000x", speed[0] >= 1000);
   Goal("headless whole fights, 50 warriors", Fmt("%.0fx real time", speed[1]), ">= 400x", speed[1] >= 400);
-  Goal("scene load to first frame", Fmt("%.1f ms, %.0f mesh builds", MedianOf(loads), builds), "one build", builds == 1);
+  Goal("scene load to first frame", Fmt("%.1f ms first visit, %.1f ms again; %.0f mesh build", first.ms, MedianOf(loads), builds),
+       "one build", builds == 1);
   std::printf("| %-58s | %-30s | %-22s | %-4s |\n", "window 540x960, software GL, 50 warriors", "(the renderer's benchmark)",
               "60 fps, sim+submit<=4ms", "");
   return 0;
