@@ -14,8 +14,8 @@ enum Stillness : int {
   kKinematicSliding = 3,
   // A dynamic body at no speed that the last step left exactly where it was.
   kDynamicRested = 11,
-  // A dynamic body that this step's prediction found at no speed (its predicted place is the one
-  // its move at no speed gives).
+  // A dynamic body that this step's prediction found at no speed, and that its move at no speed
+  // leaves where it is (its rotation made again from a quaternion comes out the same).
   kDynamicStill = 12,
   // ... rested before, and where it rested: its prediction and its bounds are the last step's.
   kDynamicStillAgain = 13,
@@ -83,7 +83,8 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    body->setUserIndex3(noSpeed ? kDynamicStill : kMoving);
+    const bool stays = noSpeed && body->getInterpolationWorldTransform() == body->getWorldTransform();
+    body->setUserIndex3(stays ? kDynamicStill : kMoving);
   }
 }
 
@@ -97,7 +98,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     const int was = body->getUserIndex3();
-    // Still at no speed after the solver, and where its move at no speed puts it: it stays.
+    // Still at no speed after the solver, and still where the prediction found it: it stays.
     if (body->isActive() && !body->isStaticOrKinematicObject() && (was == kDynamicStill || was == kDynamicStillAgain) &&
         NoSpeed(*body) && body->getInterpolationWorldTransform() == body->getWorldTransform()) {
       body->setHitFraction(1.f);
