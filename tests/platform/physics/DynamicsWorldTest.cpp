@@ -72,6 +72,8 @@ void Script(Bodies& w, int i, float dt) {
     ball.setRotation(btQuaternion(btVector3(0, 1, 0), 0.05f * static_cast<float>(i)));
     w.ball->setWorldTransform(ball);
   }
+  // Standing, it is given a speed from outside (its step works its speeds out again).
+  if (i == 100) w.ball->setLinearVelocity(btVector3(1, 0, 0));
   // ... and slides aside without turning, and stops.
   if (i >= 150 && i < 165) {
     ball.getOrigin() += btVector3(0, 0, 2.0f) * dt;
