@@ -184,7 +184,8 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   std::array<uint32_t, kLayerCount> matrix{};
   physics::LayerFilter filter;
-  btDefaultCollisionConfiguration config;
+  // Shared by the worlds of this thread, one scene after another (see PhysicsWorld.cpp).
+  std::shared_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleOnBox;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;

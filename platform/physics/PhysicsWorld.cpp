@@ -33,6 +33,16 @@ constexpr btScalar kTreeMargin = 0.1f;
 // Neither moving nor turning: a step leaves such a body where it was.
 bool AtRest(const btRigidBody& rb) { return rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero(); }
 
+// Bullet's collision configuration: its pools of contact manifolds and collision algorithms took
+// a millisecond to set up at every scene load when each world had its own. Nothing in it changes
+// once made, and a world gives back to the pools all it took when it goes, so the worlds of one
+// thread (each scene's in turn) share one; it stays for the thread's life and as long as a world
+// still holds it.
+std::shared_ptr<btDefaultCollisionConfiguration> ThreadCollisionConfiguration() {
+  thread_local const std::shared_ptr<btDefaultCollisionConfiguration> shared(new btDefaultCollisionConfiguration());
+  return shared;
+}
+
 }  // namespace
 
 namespace physics {
@@ -60,14 +70,14 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 
 // ---------------------------------------------------------------- keeping Bullet in line
 
-PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix) {
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix), config(ThreadCollisionConfiguration()) {
   matrix.fill(0xffffffffu);
-  dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-  capsuleOnBox = physics::UseCapsuleOnBox(*dispatcher, config);
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  capsuleOnBox = physics::UseCapsuleOnBox(*dispatcher, *config);
   // A setting of Bullet's own, for every world in the process.
   gDbvtMargin = kTreeMargin;
   broadphase = std::make_unique<btDbvtBroadphase>();
-  world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
+  world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, config.get());
   world->getPairCache()->setOverlapFilterCallback(&filter);
   world->setGravity(btVector3(0, -9.81f, 0));
   // Fixed colliders get their bounds refreshed when they are moved, not every step.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -246,6 +248,33 @@ TEST(FastBodies, AnArrowAt60MetresASecondDoesNotPassAThinWallOrAThinTrigger) {
   EXPECT_EQ(arrow.GetComponent<ContactLog>()->Count("trigger"), 1);
   EXPECT_GE(arrow.GetComponent<ContactLog>()->Count("enter:Wall"), 1);
   EXPECT_LT(arrow.transform().position().z, 8.0f);
+}
+
+// The worlds of one thread share Bullet's pools of contacts: two alive at once each keep their own,
+// and the one left goes on after the other is gone.
+TEST_F(Physics, TwoWorldsAliveOnOneThreadEachKeepTheirOwnContacts) {
+  SceneObject& ball = Ball("Ball", Vec3(0, 2, 0));
+  auto other = std::make_unique<testing_support::FloorScene>();
+  other->Build(3);
+  SceneObject& otherBall = other->Hidden("Ball");
+  otherBall.transform().localPosition = Vec3(3, 1, 0);
+  otherBall.AddComponent<SphereCollider>().radius = 0.25f;
+  otherBall.AddComponent<RigidBody>();
+  otherBall.SetActive(true);
+  for (int i = 0; i < 240; ++i) {
+    world.Step(1);
+    other->world.Step(1);
+  }
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(otherBall.transform().position().y, 0.25f, 0.05f);
+  EXPECT_EQ(physics->TouchingPairCount(), 1u);
+  EXPECT_EQ(other->physics->TouchingPairCount(), 1u);
+  other.reset();
+  ball.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 4, 0));
+  world.Step(120);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(physics->TouchingPairCount(), 1u);
+  EXPECT_EQ(ball.GetComponent<ContactLog>()->Count("enter"), 2);
 }
 
 TEST_F(Physics, OverlapSphereTakesTheMaskAsASetOfLayers) {
