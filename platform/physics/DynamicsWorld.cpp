@@ -21,8 +21,6 @@ enum Stillness : int {
   kDynamicStillAgain = 13,
 };
 
-bool NoSpeed(const btRigidBody& b) { return b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero(); }
-
 }  // namespace
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
@@ -74,16 +72,16 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject()) continue;
-    const bool noSpeed = NoSpeed(*body);
+    const bool atRest = AtRest(*body);
     const int was = body->getUserIndex3();
-    if (noSpeed && (was == kDynamicRested || was == kDynamicStillAgain) &&
+    if (atRest && (was == kDynamicRested || was == kDynamicStillAgain) &&
         body->getInterpolationWorldTransform() == body->getWorldTransform()) {
       body->setUserIndex3(kDynamicStillAgain);
       continue;
     }
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    const bool stays = noSpeed && body->getInterpolationWorldTransform() == body->getWorldTransform();
+    const bool stays = atRest && body->getInterpolationWorldTransform() == body->getWorldTransform();
     body->setUserIndex3(stays ? kDynamicStill : kMoving);
   }
 }
@@ -100,7 +98,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     const int was = body->getUserIndex3();
     // Still at no speed after the solver, and still where the prediction found it: it stays.
     if (body->isActive() && !body->isStaticOrKinematicObject() && (was == kDynamicStill || was == kDynamicStillAgain) &&
-        NoSpeed(*body) && body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+        AtRest(*body) && body->getInterpolationWorldTransform() == body->getWorldTransform()) {
       body->setHitFraction(1.f);
       body->setUserIndex3(kDynamicRested);
       continue;

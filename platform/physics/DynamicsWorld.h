@@ -13,6 +13,9 @@
 
 namespace platform::physics {
 
+// Neither moving nor turning: a step leaves such a body where it was.
+inline bool AtRest(const btRigidBody& b) { return b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero(); }
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+using physics::AtRest;
 using physics::FromBt;
 using physics::Proxy;
 using physics::ProxyOf;
@@ -29,9 +30,6 @@ constexpr float kMaxCarriedSpeed = 30.0f;
 // default, 5 cm, is about what a walking warrior covers in a step, so most of the crowd left its
 // box and went into the tree again every step; twice that halves it, for a few more boxes met.
 constexpr btScalar kTreeMargin = 0.1f;
-
-// Neither moving nor turning: a step leaves such a body where it was.
-bool AtRest(const btRigidBody& rb) { return rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero(); }
 
 // Bullet's collision configuration: its pools of contact manifolds and collision algorithms took
 // a millisecond to set up at every scene load when each world had its own. Nothing in it changes
