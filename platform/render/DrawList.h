@@ -20,7 +20,15 @@ namespace platform {
 class SceneObject;
 
 // What the quad's pixels show, drawn from its own coordinates.
-enum class QuadShape : int32_t { Rect, Circle, Ring, Coin, Speaker, SpeakerMuted, Glyph };
+enum class QuadShape : int32_t { Rect, Circle, Ring, Coin, Speaker, SpeakerMuted, Glyph, GlyphOutline };
+
+// A letter's outline is its shape laid down again at these offsets round it (in units of the
+// outline's reach, pixels; y up), each as if drawn over the last, all under the letter itself.
+// One GlyphOutline quad draws all of them: the letter's quad grown by kOutlineMargins to hold them.
+inline constexpr Vec2 kOutlineOffsets[5] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}, {0.7f, -1.2f}};
+// How far the outline's quad reaches past the letter's on each side, in units of the reach: left,
+// bottom, right, top.
+inline constexpr Vec4 kOutlineMargins{1.0f, 1.2f, 1.0f, 1.0f};
 
 // The quad shape that draws a sprite's shape ("rect", "circle"...); an unknown one draws a rect.
 QuadShape QuadShapeOf(const std::string& spriteShape);
@@ -58,6 +66,7 @@ struct QuadDraw {
   QuadShape shape = QuadShape::Rect;
   Vec4 uv{0.0f};  // a glyph's corners in the font atlas: x0, y0, x1, y1
   const SceneObject* source = nullptr;
+  float reach = 0.0f;  // a GlyphOutline's: how far, pixels, each offset copy of the letter lies from it
 };
 
 // One particle, a square `size` metres across centred on its position: it faces the camera, or

@@ -12,8 +12,8 @@ namespace platform {
 namespace {
 
 // Per corner: the corner (0 or 1 each way), then the quad's rectangle (x, y, w, h), colour, glyph
-// corners and shape.
-constexpr int kVertexFloats = 2 + 4 + 4 + 4 + 1;
+// corners, shape and an outline's reach.
+constexpr int kVertexFloats = 2 + 4 + 4 + 4 + 1 + 1;
 constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 }  // namespace
@@ -28,7 +28,7 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
   glGenBuffers(1, &vertices_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  PointFloatInputs({2, 4, 4, 4, 1});
+  PointFloatInputs({2, 4, 4, 4, 1, 1});
   glBindVertexArray(0);
 
   glGenTextures(1, &fontTexture_);
@@ -57,7 +57,8 @@ int GlQuadPass::Draw(const DrawList& list) {
     for (const auto& corner : kCorners) {
       const float values[kVertexFloats] = {corner[0], corner[1], q.min.x,   q.min.y,   q.size.x,
                                            q.size.y,  q.color.r, q.color.g, q.color.b, q.color.a,
-                                           q.uv.x,    q.uv.y,    q.uv.z,    q.uv.w,    static_cast<float>(q.shape)};
+                                           q.uv.x,    q.uv.y,    q.uv.z,    q.uv.w,    static_cast<float>(q.shape),
+                                           q.reach};
       out = std::copy(values, values + kVertexFloats, out);
     }
   }

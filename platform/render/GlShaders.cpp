@@ -81,29 +81,56 @@ layout(location = 1) in vec4 aRect;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aGlyph;
 layout(location = 4) in float aShape;
+layout(location = 5) in float aReach;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vGlyph;
 flat out int vShape;
+flat out vec2 vSize;
+flat out float vReach;
 void main() {
   vUV = aCorner;
   vColor = aColor;
   vGlyph = aGlyph;
   vShape = int(aShape + 0.5);
+  vSize = aRect.zw;
+  vReach = aReach;
   vec2 p = (aRect.xy + aCorner * aRect.zw) / uScreen * 2.0 - 1.0;
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
 // Shapes drawn from the quad's coordinates, numbered as QuadShape: 0 rect, 1 circle, 2 ring,
-// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas.
+// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas, 7 a glyph's outline (the
+// offsets and margins are kOutlineOffsets and kOutlineMargins).
 const char* const kQuadFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vGlyph;
 flat in int vShape;
+flat in vec2 vSize;
+flat in float vReach;
 uniform sampler2D uFont;
 out vec4 oColor;
+const vec2 kOffsets[5] = vec2[5](vec2(-1.0, 0.0), vec2(1.0, 0.0), vec2(0.0, -1.0), vec2(0.0, 1.0), vec2(0.7, -1.2));
+// The letter laid down at each offset in turn, as if each were drawn over the last: what shows
+// through all of them is the product of what each leaves clear. A pixel whose centre lies on a
+// copy's edge is in it on the left and bottom edges, as a rasterizer fills quads that share edges.
+float outline() {
+  vec2 letter = vSize - vec2(2.0, 2.2) * vReach;
+  vec2 fromLetter = vUV * vSize - vec2(1.0, 1.2) * vReach;
+  const float kOnEdge = 1e-3;  // pixels
+  float clear = 1.0;
+  for (int i = 0; i < 5; ++i) {
+    vec2 p = fromLetter - kOffsets[i] * vReach;
+    if (p.x >= -kOnEdge && p.x < letter.x - kOnEdge && p.y >= -kOnEdge && p.y < letter.y - kOnEdge) {
+      vec2 t = clamp(p / letter, 0.0, 1.0);
+      // The atlas has one level, so its level 0 is what texture() reads.
+      clear *= 1.0 - vColor.a * textureLod(uFont, mix(vGlyph.xy, vGlyph.zw, vec2(t.x, 1.0 - t.y)), 0.0).r;
+    }
+  }
+  return 1.0 - clear;
+}
 float speaker(vec2 p) {
   float box = step(0.15, p.x) * step(p.x, 0.35) * step(0.35, p.y) * step(p.y, 0.65);
   float cone = step(0.35, p.x) * step(p.x, 0.6) * step(abs(p.y - 0.5), 0.15 + (p.x - 0.35) * 1.2);
@@ -120,7 +147,8 @@ void main() {
   else if (vShape == 4) a = max(speaker(vUV), step(abs(r - 0.3), 0.03) * step(0.62, vUV.x) * step(abs(c.y), 0.2));
   else if (vShape == 5) a = max(speaker(vUV), step(abs(abs(c.x - 0.25) - abs(c.y)), 0.04) * step(abs(c.y), 0.15) * step(0.6, vUV.x));
   else if (vShape == 6) a = texture(uFont, mix(vGlyph.xy, vGlyph.zw, vec2(vUV.x, 1.0 - vUV.y))).r;
-  oColor = vec4(vColor.rgb * tint, vColor.a * a);
+  float alpha = vShape == 7 ? outline() : vColor.a * a;
+  oColor = vec4(vColor.rgb * tint, alpha);
 })";
 
 }  // namespace platform::shaders

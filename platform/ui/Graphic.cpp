@@ -64,16 +64,13 @@ void TextLabel::AddQuads(const Rect& rect, float unitPixels, const Font& font, D
     Color o = outlineColor;
     o.a *= alpha;
     const float d = std::max(1.0f, pixels * 0.06f);
-    if (o.a > 0.0f) {
-      for (const Vec2 offset : {Vec2(-d, 0.0f), Vec2(d, 0.0f), Vec2(0.0f, -d), Vec2(0.0f, d), Vec2(d * 0.7f, -d * 1.2f)}) {
-        AddGlyphs(pen + offset, scale, o, font, list);
-      }
-    }
+    // Every letter's outline under every letter.
+    if (o.a > 0.0f) AddGlyphs(pen, scale, o, font, list, d);
   }
-  if (c.a > 0.0f) AddGlyphs(pen, scale, c, font, list);
+  if (c.a > 0.0f) AddGlyphs(pen, scale, c, font, list, 0.0f);
 }
 
-void TextLabel::AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list) const {
+void TextLabel::AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list, float outline) const {
   constexpr float kAtlas = static_cast<float>(Font::kAtlasSize);
   float x = pen.x;
   for (unsigned char ch : text) {
@@ -83,8 +80,16 @@ void TextLabel::AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, Draw
     const float w = static_cast<float>(g.x1 - g.x0) * scale, h = static_cast<float>(g.y1 - g.y0) * scale;
     const float left = x + g.xoff * scale;
     const float top = pen.y - g.yoff * scale;
-    list.quads.push_back(QuadDraw{Vec2(left, top - h), Vec2(w, h), c, QuadShape::Glyph,
-                                  Vec4(g.x0 / kAtlas, g.y0 / kAtlas, g.x1 / kAtlas, g.y1 / kAtlas), &gameObject()});
+    const Vec4 uv(g.x0 / kAtlas, g.y0 / kAtlas, g.x1 / kAtlas, g.y1 / kAtlas);
+    if (outline <= 0.0f) {
+      list.quads.push_back(QuadDraw{Vec2(left, top - h), Vec2(w, h), c, QuadShape::Glyph, uv, &gameObject()});
+    } else if (w > 0.0f && h > 0.0f) {
+      // Grown to hold the letter's copies round it; a space has no outline.
+      const Vec2 low = Vec2(kOutlineMargins.x, kOutlineMargins.y) * outline;
+      const Vec2 high = Vec2(kOutlineMargins.z, kOutlineMargins.w) * outline;
+      list.quads.push_back(
+          QuadDraw{Vec2(left, top - h) - low, Vec2(w, h) + low + high, c, QuadShape::GlyphOutline, uv, &gameObject(), outline});
+    }
     x += g.xadvance * scale;
   }
 }

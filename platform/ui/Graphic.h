@@ -63,7 +63,8 @@ class TextLabel : public Graphic {
   void AddQuads(const Rect& rect, float unitPixels, const Font& font, DrawList& list) const override;
 
  private:
-  void AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list) const;
+  // The text's letters from `pen`, or with an `outline` reach (pixels) above 0 their outlines.
+  void AddGlyphs(Vec2 pen, float scale, Color c, const Font& font, DrawList& list, float outline) const;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The shipped fight drawn for real, in an offscreen GL window (Mesa's llvmpipe where there is no
-// display): the picture has something in it, and the boss's shadow darkens the ground under it.
+// display): the picture has something in it, the boss's shadow darkens the ground under it, and
+// the short ways of drawing (the ground's shadow patches, the letters' outlines) look as the long
+// ways do.
 // Skipped, saying why, where no GL context can be made.
 #include <gtest/gtest.h>
 
@@ -143,6 +145,43 @@ TEST_F(OffscreenFight, TheGroundDrawnWithShadowPatchesLooksAsIfLookedUpEverywher
     if (std::abs(static_cast<int>(patched[i]) - static_cast<int>(everywhere[i])) > 2) ++differing;
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OffscreenFight, EachLettersOutlineLooksAsIfItsCopiesWereDrawnOneAfterAnother) {
+  // The fight's header ("FIGHT 1", the boss's name, the bars' figures) is outlined.
+  BuildSceneDrawList(world.scene(), gl->font(), kWidth, kHeight, list);
+  // The same list with each outline drawn the long way: the letter at each offset in turn.
+  DrawList copies = list;
+  copies.quads.clear();
+  int outlines = 0;
+  for (const QuadDraw& q : list.quads) {
+    if (q.shape != QuadShape::GlyphOutline) {
+      copies.quads.push_back(q);
+      continue;
+    }
+    ++outlines;
+    const Vec2 low = Vec2(kOutlineMargins.x, kOutlineMargins.y) * q.reach;
+    const Vec2 letter = q.size - low - Vec2(kOutlineMargins.z, kOutlineMargins.w) * q.reach;
+    for (const Vec2 offset : kOutlineOffsets) {
+      QuadDraw copy = q;
+      copy.shape = QuadShape::Glyph;
+      copy.min = q.min + low + offset * q.reach;
+      copy.size = letter;
+      copy.reach = 0.0f;
+      copies.quads.push_back(copy);
+    }
+  }
+  ASSERT_GT(outlines, 10);
+  gl->Draw(list);
+  const std::vector<uint8_t> once = gl->ReadPixels(kWidth, kHeight);
+  gl->Draw(copies);
+  const std::vector<uint8_t> inTurn = gl->ReadPixels(kWidth, kHeight);
+  int differing = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < once.size(); ++i) {
+    if (std::abs(static_cast<int>(once[i]) - static_cast<int>(inTurn[i])) > 2 && differing++ == 0) first = i / 4;
+  }
+  EXPECT_EQ(differing, 0) << "first at pixel " << first % kWidth << "," << first / kWidth << " from the top";
 }
 
 }  // namespace

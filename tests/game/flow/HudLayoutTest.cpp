@@ -36,15 +36,15 @@ class HudLayout : public ::testing::TestWithParam<testing_support::ScreenShape> 
 
   void Draw(TestWorld& world) { BuildSceneDrawList(world.scene(), *font, GetParam().width, GetParam().height, list); }
 
-  // Each glyph of the overlay inside the screen, and inside its button when it is on one.
+  // Each glyph and outline of the overlay inside the screen, and inside its button when it is on one.
   void ExpectTextInside(TestWorld& world, const char* moment) {
     Draw(world);
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
     int glyphs = 0;
     for (size_t i = list.worldQuads; i < list.quads.size(); ++i) {
       const QuadDraw& q = list.quads[i];
-      if (q.shape != QuadShape::Glyph) continue;
-      ++glyphs;
+      if (q.shape != QuadShape::Glyph && q.shape != QuadShape::GlyphOutline) continue;
+      glyphs += q.shape == QuadShape::Glyph ? 1 : 0;
       const std::string path = q.source ? q.source->Path() : "?";
       EXPECT_TRUE(q.min.x >= -1.0f && q.min.y >= -1.0f && q.min.x + q.size.x <= w + 1.0f && q.min.y + q.size.y <= h + 1.0f)
           << moment << ": " << path << " leaves the screen at " << q.min.x << "," << q.min.y;

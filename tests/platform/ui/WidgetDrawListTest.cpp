@@ -135,6 +135,40 @@ TEST_F(WidgetDraws, ALabelsGlyphsSitInsideItsRectangleCentred) {
   check("Caf\xc3\xa9!", 4);
 }
 
+TEST_F(WidgetDraws, AnOutlinedLabelHasOneOutlineQuadPerLetterHoldingItsCopiesAllUnderTheLetters) {
+  auto* label = world.scene().Find("/Hud/Label")->GetComponent<TextLabel>();
+  label->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.8f);
+  label->text = "A b!";
+  Build();
+  const auto quads = QuadsOf("/Hud/Label");
+  // "A", "b" and "!" outlined (the space has nothing to outline), then the four glyphs.
+  ASSERT_EQ(quads.size(), 3u + 4u);
+  std::vector<const QuadDraw*> letters;
+  for (size_t i = 3; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i]->shape, QuadShape::Glyph);
+    if (quads[i]->size.x > 0.0f) letters.push_back(quads[i]);
+  }
+  ASSERT_EQ(letters.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const QuadDraw& o = *quads[i];
+    const QuadDraw& letter = *letters[i];
+    EXPECT_EQ(o.shape, QuadShape::GlyphOutline);
+    EXPECT_EQ(o.uv, letter.uv);
+    EXPECT_FLOAT_EQ(o.color.a, 0.8f);
+    EXPECT_GE(o.reach, 1.0f);
+    // Each copy of the letter, at each offset, lies inside the outline's quad and touches its edges.
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec2 offset : kOutlineOffsets) {
+      lo = glm::min(lo, letter.min + offset * o.reach);
+      hi = glm::max(hi, letter.min + offset * o.reach + letter.size);
+    }
+    EXPECT_NEAR(o.min.x, lo.x, 1e-3f);
+    EXPECT_NEAR(o.min.y, lo.y, 1e-3f);
+    EXPECT_NEAR(o.min.x + o.size.x, hi.x, 1e-3f);
+    EXPECT_NEAR(o.min.y + o.size.y, hi.y, 1e-3f);
+  }
+}
+
 TEST_F(WidgetDraws, ColourIsTheGraphicsTimesTheSpritesWithEveryGroupsOpacity) {
   const QuadDraw& dot = OnlyQuadOf("/Hud/Faded/Inner");
   EXPECT_EQ(dot.shape, QuadShape::Circle);
