@@ -20,4 +20,13 @@ QuadShape QuadShapeOf(const std::string& spriteShape) {
   return QuadShape::Rect;
 }
 
+glm::mat4 CastingModel(const glm::mat4& model, float least) {
+  glm::mat4 cast = model;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float length = glm::length(Vec3(model[axis]));
+    if (length > 0.0f && length < least) cast[axis] = model[axis] * (least / length);
+  }
+  return cast;
+}
+
 }  // namespace platform

@@ -109,8 +109,15 @@ struct WorldView {
   Color sunColor{0.55f};
   bool shadows = false;
   glm::mat4 lightViewProjection{1.0f};  // world to the shadow map's clip space
+  float shadowTexel = 0.0f;             // metres across one texel of the shadow map
   size_t culled = 0;                    // meshes left out: outside the camera's view
 };
+
+// A caster as it goes into the shadow map: each of the unit mesh's axes at least `least` metres
+// long, about its centre. A caster thinner than a texel (a sword's blade, an arrow) would hit the
+// map's texels only here and there and cast a dotted line; a texel and a half across, it casts an
+// unbroken one, within the depth slack that keeps it from shadowing its own faces.
+glm::mat4 CastingModel(const glm::mat4& model, float least);
 
 struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels

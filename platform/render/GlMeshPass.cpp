@@ -176,9 +176,12 @@ void GlMeshPass::AppendPatches(const std::vector<Vec4>& patches, float height, c
 void GlMeshPass::FillShadow(const DrawList& list) {
   cast_.staging.clear();
   cast_.order.clear();
+  const float least = 1.5f * list.view.shadowTexel;
   for (const MeshBatch& b : list.shadowBatches) {
     const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
-    for (size_t i = b.first; i < b.first + b.count; ++i) Append(m, list.meshes[i].model, nullptr, 0, cast_.staging, cast_.order);
+    for (size_t i = b.first; i < b.first + b.count; ++i) {
+      Append(m, CastingModel(list.meshes[i].model, least), nullptr, 0, cast_.staging, cast_.order);
+    }
   }
   cast_.Upload();
 }

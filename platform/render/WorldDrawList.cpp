@@ -148,7 +148,8 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
   // The shadow map spans twice the distance in kShadowMapTexels; where a round caster's coarse
   // (or crude) mesh strays from the full one by less than two texels, within the shadow's soft
   // edge, it casts the same shadow to the eye.
-  const float twoTexels = 2.0f * (2.0f * shadowDistance / kShadowMapTexels);
+  view.shadowTexel = 2.0f * shadowDistance / kShadowMapTexels;
+  const float twoTexels = 2.0f * view.shadowTexel;
   const float coarseShadowUpTo = twoTexels / (1.0f - std::cos(kPi / kCoarseSegments));
   const float crudeShadowUpTo = twoTexels / (1.0f - std::cos(kPi / kCrudeSegments));
   // On the screen, each detail where it strays by at most two pixels: up to this many pixels from

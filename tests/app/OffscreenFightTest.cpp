@@ -14,6 +14,7 @@
 #include "game/boss/BossController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/SceneRenderer.h"
 #include "platform/ui/UIRect.h"
@@ -84,6 +85,26 @@ class OffscreenFight : public ::testing::Test {
     return n ? sum / static_cast<float>(n) : 0.0f;
   }
 
+  Vec3 BossPosition() { return world.scene().FindObjectOfType<game::BossController>()->transform().position(); }
+
+  // The level way from a point to the main camera.
+  Vec3 LevelTowardsCamera(Vec3 from) {
+    Vec3 towards = Camera::Main(world.scene())->transform().position() - from;
+    towards.y = 0.0f;
+    return glm::normalize(towards);
+  }
+
+  // The brightness (0..255) of the one pixel that shows a world point.
+  float PixelBrightnessAt(const std::vector<uint8_t>& pixels, Vec3 world_) {
+    const Vec3 screen = Camera::Main(world.scene())->WorldToScreenPoint(world_);
+    const int x = static_cast<int>(screen.x);
+    const int y = kHeight - 1 - static_cast<int>(screen.y);
+    EXPECT_TRUE(screen.z > 0.0f && x >= 0 && y >= 0 && x < kWidth && y < kHeight) << "the point is off the screen";
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0.0f;
+    const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+    return static_cast<float>(pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3.0f;
+  }
+
   std::unique_ptr<app::Window> window;
   std::unique_ptr<GlRenderer> gl;
   testing_support::TestWorld world;
@@ -106,11 +127,8 @@ TEST_F(OffscreenFight, ThePictureHasTheWorldAndTheWidgetsInIt) {
 
 TEST_F(OffscreenFight, TheBossShadowDarkensTheGroundUnderIt) {
   // The sun behind the boss as the camera sees it, so that the shadow falls towards the camera.
-  const Vec3 boss = world.scene().FindObjectOfType<game::BossController>()->transform().position();
-  const Vec3 eye = Camera::Main(world.scene())->transform().position();
-  Vec3 towardsCamera = eye - boss;
-  towardsCamera.y = 0.0f;
-  towardsCamera = glm::normalize(towardsCamera);
+  const Vec3 boss = BossPosition();
+  const Vec3 towardsCamera = LevelTowardsCamera(boss);
   auto& settings = RenderSettings::Of(world.scene()).values;
   settings.sunDirection = towardsCamera * 0.6f + Vec3(0.0f, -1.0f, 0.0f);
   // Where the sun's ray through the boss's belly meets the ground, and ground beside the boss.
@@ -126,6 +144,33 @@ TEST_F(OffscreenFight, TheBossShadowDarkensTheGroundUnderIt) {
   EXPECT_LT(BrightnessAt(pixels, shadowed), 0.8f * BrightnessAt(unshadowed, shadowed));
   // Open ground looks the same either way.
   EXPECT_NEAR(BrightnessAt(pixels, open), BrightnessAt(unshadowed, open), 3.0f);
+}
+
+TEST_F(OffscreenFight, AStickThinnerThanTheShadowMapsTexelsCastsAnUnbrokenShadow) {
+  // A blade 3 cm thick lying level a metre over open ground between the boss and the camera,
+  // slanting across the map's texels, with the sun straight overhead.
+  const Vec3 boss = BossPosition();
+  const Vec3 towardsCamera = LevelTowardsCamera(boss);
+  const Vec3 side = glm::cross(towardsCamera, kUp);
+  const Vec3 along = glm::normalize(side + 0.4f * towardsCamera);
+  const Vec3 under = boss + towardsCamera * 5.0f;
+  SceneObject& stick = world.scene().CreateObject("Stick");
+  stick.transform().SetPosition(under + Vec3(0.0f, 1.0f, 0.0f));
+  stick.transform().SetRotation(LookRotation(along, kUp));
+  auto& blade = stick.AddComponent<MeshRenderer>();
+  blade.mesh = "box";
+  blade.size = Vec3(0.03f, 0.03f, 4.0f);
+  auto& settings = RenderSettings::Of(world.scene()).values;
+  settings.sunDirection = Vec3(0.0f, -1.0f, 0.0f);
+  const std::vector<uint8_t> pixels = Draw();
+  // Every pixel on the line under the blade is in its shadow; open ground beside it is not.
+  const float open = BrightnessAt(pixels, under + towardsCamera * 1.5f);
+  int lit = 0;
+  for (int i = -15; i <= 15; ++i) {
+    const Vec3 ground = under + along * (0.1f * static_cast<float>(i));
+    if (PixelBrightnessAt(pixels, ground) > 0.8f * open) ++lit;
+  }
+  EXPECT_EQ(lit, 0) << "of 31 points under the blade";
 }
 
 TEST_F(OffscreenFight, TheGroundDrawnWithShadowPatchesLooksAsIfLookedUpEverywhere) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -314,4 +316,21 @@ TEST_F(WorldDrawList, TheGroundIsLookedUpInTheShadowMapOnlyWhereShadowsCanFallOn
     EXPECT_EQ(list.shadowedGround, DrawList::kNoGround) << c.what;
     EXPECT_TRUE(list.groundShadowPatches.empty()) << c.what;
   }
+}
+
+TEST(CastingModel, OnlyAxesThinnerThanTheLeastAreWidenedAboutTheCentre) {
+  // A blade 4 cm by 2 cm by 90 cm, turned and placed somewhere.
+  const glm::mat4 place =
+      glm::translate(glm::mat4(1.0f), Vec3(3.0f, 1.0f, -2.0f)) * glm::mat4_cast(Euler(Vec3(20.0f, 35.0f, 50.0f)));
+  const glm::mat4 blade = place * glm::scale(glm::mat4(1.0f), Vec3(0.04f, 0.9f, 0.02f));
+  const glm::mat4 cast = CastingModel(blade, 0.1f);
+  const Vec3 lengths(0.1f, 0.9f, 0.1f);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(glm::length(Vec3(cast[axis])), lengths[axis], 1e-5f) << axis;
+    EXPECT_NEAR(glm::dot(glm::normalize(Vec3(cast[axis])), glm::normalize(Vec3(blade[axis]))), 1.0f, 1e-5f) << axis;
+  }
+  EXPECT_EQ(cast[3], blade[3]);
+  // What is thick enough casts as it is.
+  const glm::mat4 ball = place * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+  EXPECT_EQ(CastingModel(ball, 0.1f), ball);
 }
