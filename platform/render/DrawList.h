@@ -41,6 +41,8 @@ struct MeshDraw {
   bool decal = false;       // lies flat on a surface: drawn after the solids, casting no shadow
   int decalOrder = 0;       // among decals, higher ones are drawn over lower ones
   bool castsShadow = true;  // drawn into the sun's shadow map (never for decals, nor outside the map)
+  // In the picture; a caster out of the camera's view whose shadow may fall in it is only cast.
+  bool drawn = true;
   // A round mesh's detail (segments around it): fewer where it is only a few pixels across on the
   // screen, and in the shadow map where it is only a few texels across there.
   int segments = kFullSegments;

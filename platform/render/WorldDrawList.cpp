@@ -54,12 +54,24 @@ glm::mat4 LightViewProjection(const Camera& camera, Vec3 sunDirection, float dis
   return glm::ortho(-distance, distance, -distance, distance, 0.1f, 4.0f * distance) * view;
 }
 
+// Whether the shadow of a caster bounded by the sphere may fall inside the frustum: the sphere
+// swept along the sunlight down to the ground (the level at 0, or twice the shadows' distance for
+// a low sun), and that bounded by one sphere again.
+bool ShadowMayShow(const Frustum& frustum, Vec3 centre, float radius, Vec3 sunDirection, float shadowDistance) {
+  const float down = -sunDirection.y;
+  const float reach =
+      down > 0.0f ? std::min((std::max(0.0f, centre.y) + radius) / down, 2.0f * shadowDistance) : 2.0f * shadowDistance;
+  return !frustum.SphereOutside(centre + sunDirection * (0.5f * reach), radius + 0.5f * reach);
+}
+
 bool DrawsBefore(const MeshDraw& a, const MeshDraw& b) {
   if (a.decal != b.decal) return !a.decal;
   if (a.decal) {
     if (a.decalOrder != b.decalOrder) return a.decalOrder < b.decalOrder;
   } else if (a.castsShadow != b.castsShadow) {
     return a.castsShadow;
+  } else if (a.drawn != b.drawn) {
+    return a.drawn;
   } else if (a.mesh != b.mesh) {
     return a.mesh < b.mesh;
   } else if (a.segments != b.segments) {
@@ -78,19 +90,26 @@ float LargestHalfExtent(const glm::mat4& model) {
 }
 
 // Runs of consecutive meshes among the first `count` alike in kind, in being decals and casters,
-// and in `segments` (the detail they are drawn with in the pass).
+// and in `segments` (the detail they are drawn with in the pass); in the picture's runs only the
+// meshes it shows.
 template <typename Segments>
-void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Segments segments, std::vector<MeshBatch>& runs) {
+void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Segments segments, bool picture, std::vector<MeshBatch>& runs) {
+  bool gap = false;
   for (size_t i = 0; i < count; ++i) {
     const MeshDraw& d = meshes[i];
+    if (picture && !d.drawn) {
+      gap = true;
+      continue;
+    }
     const int detail = segments(d);
-    if (!runs.empty()) {
+    if (!runs.empty() && !gap) {
       MeshBatch& last = runs.back();
       if (last.mesh == d.mesh && last.decal == d.decal && last.castsShadow == d.castsShadow && last.segments == detail) {
         ++last.count;
         continue;
       }
     }
+    gap = false;
     MeshBatch& b = runs.emplace_back();
     b.mesh = d.mesh;
     b.first = i;
@@ -104,12 +123,13 @@ void AddRuns(const std::vector<MeshDraw>& meshes, size_t count, Segments segment
 void GroupIntoBatches(DrawList& list) {
   std::sort(list.meshes.begin(), list.meshes.end(), DrawsBefore);
   AddRuns(
-      list.meshes, list.meshes.size(), [](const MeshDraw& d) { return d.segments; }, list.batches);
-  // The casters come first; within a kind by the detail drawn, then the detail cast.
+      list.meshes, list.meshes.size(), [](const MeshDraw& d) { return d.segments; }, true, list.batches);
+  // The casters come first (those out of view, only cast, after those drawn); within a kind by
+  // the detail drawn, then the detail cast.
   size_t casters = 0;
   while (casters < list.meshes.size() && list.meshes[casters].castsShadow) ++casters;
   AddRuns(
-      list.meshes, casters, [](const MeshDraw& d) { return d.shadowSegments; }, list.shadowBatches);
+      list.meshes, casters, [](const MeshDraw& d) { return d.shadowSegments; }, false, list.shadowBatches);
 }
 
 }  // namespace
@@ -176,9 +196,11 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     glm::mat4 model =
         r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) * glm::scale(glm::mat4(1.0f), r->size);
     const float radius = BoundingRadius(model);
-    if (frustum.SphereOutside(Vec3(model[3]), radius)) {
+    const bool casts = r->castShadows && !r->decal && view.shadows && !sunBox.SphereOutside(Vec3(model[3]), radius);
+    const bool inView = !frustum.SphereOutside(Vec3(model[3]), radius);
+    if (!inView) {
       ++view.culled;
-      continue;
+      if (!casts || !ShadowMayShow(frustum, Vec3(model[3]), radius, view.sunDirection, shadowDistance)) continue;
     }
     if (r->decal) {
       // Along the decal's own up: off the ground, or off whatever it lies on.
@@ -193,7 +215,8 @@ void BuildWorldDrawList(const Scene& scene, int width, int height, DrawList& lis
     d.emission = (r->material ? r->material->emission : Color(0.0f)) + r->flash;
     d.decal = r->decal;
     d.decalOrder = r->decalOrder;
-    d.castsShadow = r->castShadows && !r->decal && view.shadows && !sunBox.SphereOutside(Vec3(model[3]), radius);
+    d.castsShadow = casts;
+    d.drawn = inView;
     if (HasSegments(d.mesh)) {
       const float halfExtent = LargestHalfExtent(model);
       const float depth = glm::dot(depthRow, model[3]);

@@ -240,6 +240,36 @@ TEST_F(WorldDrawList, SmallRoundMeshesAreDrawnOrCastCoarselyAndWhatFallsOutsideT
                                {"sphere", 3, 2, false, false, kFullSegments}});
 }
 
+// A post just out of the camera's view on its left, under a low sun from that side or the other.
+constexpr const char* kPostOutOfView = R"({
+  "renderSettings": {"shadows": true, "shadowDistance": 20, "sunDirection": [0.857, -0.514, 0]},
+  "objects": [
+    {"name": "Cam", "position": [0, 10, -15], "rotation": [35, 0, 0], "components": [{"class": "Camera"}]},
+    {"name": "Crate", "position": [0, 0.5, 0], "components": [{"class": "MeshRenderer", "mesh": "box"}]},
+    {"name": "Post", "position": [-9, 1, 0], "components": [{"class": "MeshRenderer", "mesh": "box", "size": [1, 2, 1]}]},
+    {"name": "Glow", "position": [-9, 1, 3], "components": [{"class": "MeshRenderer", "mesh": "box", "size": [1, 2, 1], "castShadows": false}]}
+  ]
+})";
+
+TEST_F(WorldDrawList, ACasterOutOfViewWhoseShadowFallsInViewIsOnlyCast) {
+  Load(kPostOutOfView);
+  // The post's shadow reaches into the view: it is cast but not drawn; what casts nothing is left
+  // out, as the post is when the sun throws its shadow away from the view.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate", "Post"}));
+  EXPECT_EQ(list.view.culled, 2u);
+  ASSERT_EQ(list.meshes.size(), 2u);
+  EXPECT_TRUE(list.meshes[0].drawn);
+  EXPECT_FALSE(list.meshes[1].drawn);
+  EXPECT_TRUE(list.meshes[1].castsShadow);
+  ExpectBatches(list.batches, {{"box", 0, 1, false, true, kFullSegments}});
+  ExpectBatches(list.shadowBatches, {{"box", 0, 2, false, true, kFullSegments}});
+
+  RenderSettings::Of(world.scene()).values.sunDirection = Vec3(-0.857f, -0.514f, 0.0f);
+  Rebuild();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Crate"}));
+  EXPECT_EQ(list.view.culled, 2u);
+}
+
 TEST_F(WorldDrawList, TheDrawnRenderersFollowEnablingHidingDestroyingAndCloning) {
   Load(kArena);
   Scene& scene = world.scene();
