@@ -10,7 +10,26 @@
 namespace platform {
 namespace {
 
-PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments) {
+// A flat ring of corners [first, first + count) as count - 2 triangles, back and forth across it
+// (fanned from a centre it would take count).
+void AddPolygon(int first, int count, std::vector<int>& indices) {
+  int lo = 0, hi = count - 1;
+  bool fromLow = true;
+  while (hi - lo >= 2) {
+    if (fromLow) {
+      indices.insert(indices.end(), {first + lo, first + lo + 1, first + hi});
+      ++lo;
+    } else {
+      indices.insert(indices.end(), {first + lo, first + hi - 1, first + hi});
+      --hi;
+    }
+    fromLow = !fromLow;
+  }
+}
+
+// With `flatCaps`, a cylinder's ends and a disc are polygons over their rims (for drawing: the
+// same surface in fewer triangles) instead of fans round a centre corner.
+PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments, bool flatCaps = false) {
   PrimitiveMesh m;
   if (!HasSegments(kind)) {
     for (int i = 0; i < 8; ++i)
@@ -22,9 +41,11 @@ PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments)
     // Rings of vertices from the bottom to the top; a capsule of unit size is a stretched sphere.
     std::vector<std::pair<float, float>> rings;  // (y, radius)
     if (kind == "cylinder") {
-      rings = {{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
+      rings = flatCaps ? std::vector<std::pair<float, float>>{{-0.5f, 0.5f}, {0.5f, 0.5f}}
+                       : std::vector<std::pair<float, float>>{{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
     } else if (kind == "disc") {
-      rings = {{0.0f, 0.0f}, {0.0f, 0.5f}};
+      rings = flatCaps ? std::vector<std::pair<float, float>>{{0.0f, 0.5f}}
+                       : std::vector<std::pair<float, float>>{{0.0f, 0.0f}, {0.0f, 0.5f}};
     } else if (kind == "ring") {
       rings = {{0.0f, 0.36f}, {0.0f, 0.5f}};
     } else {
@@ -46,6 +67,10 @@ PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments)
         const int b = static_cast<int>(ring) * segments + (s + 1) % segments;
         m.indices.insert(m.indices.end(), {a, b + segments, b, a, a + segments, b + segments});
       }
+    }
+    if (flatCaps && (kind == "cylinder" || kind == "disc")) {
+      AddPolygon(0, segments, m.indices);
+      if (kind == "cylinder") AddPolygon(segments, segments, m.indices);
     }
   }
   // Wind every face outwards from the centre; the flat disc faces up.
@@ -98,7 +123,7 @@ const PrimitiveMesh& GetDrawnMesh(const std::string& kind, int segments) {
   std::lock_guard<std::mutex> hold(mutex);
   const std::pair<std::string, int> key(kind, std::max(3, segments));
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, WithoutDegenerateTriangles(Build(kind, key.second))).first;
+  if (it == cache.end()) it = cache.emplace(key, WithoutDegenerateTriangles(Build(kind, key.second, true))).first;
   return it->second;
 }
 

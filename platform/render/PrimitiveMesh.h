@@ -35,9 +35,11 @@ constexpr int kTinySegments = 6;
 constexpr int kCrudeSegments = 4;
 
 // The mesh as the renderer draws it: GetPrimitiveMesh's shape with `segments` around (and half
-// as many bands from pole to pole), the rings that shrink to a point (poles, cap centres) merged
-// into one corner and the triangles of no area there left out. With kFullSegments its triangles
-// are exactly GetPrimitiveMesh's that have an area; boxes ignore `segments`.
+// as many bands from pole to pole), the rings that shrink to a point (the poles) merged into one
+// corner and the triangles of no area there left out, and the flat ends (a cylinder's, a disc)
+// polygons over their rims, without the centre their fans have in GetPrimitiveMesh. With
+// kFullSegments its triangles are otherwise exactly GetPrimitiveMesh's that have an area; boxes
+// ignore `segments`.
 const PrimitiveMesh& GetDrawnMesh(const std::string& kind, int segments);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 // The meshes as the renderer draws them: at full detail the primitive meshes' own triangles, less
-// those of no area; the middle and coarse ones fewer, still closed and wound outwards, the coarse
-// ones lying inside the full shape.
+// those of no area, and flat ends as polygons; the middle and coarse ones fewer, still closed and
+// wound outwards, the coarse ones lying inside the full shape.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -33,8 +34,14 @@ bool Closed(const PrimitiveMesh& m) {
   return true;
 }
 
+float TotalArea(const PrimitiveMesh& m) {
+  float sum = 0.0f;
+  for (size_t t = 0; t < m.indices.size(); t += 3) sum += 0.5f * Area(m, t);
+  return sum;
+}
+
 TEST(DrawnMesh, AtFullDetailItIsThePrimitiveMeshLessItsTrianglesOfNoArea) {
-  for (const char* kind : {"sphere", "capsule", "cylinder", "disc", "ring", "box"}) {
+  for (const char* kind : {"sphere", "capsule", "ring", "box"}) {
     SCOPED_TRACE(kind);
     const PrimitiveMesh& primitive = GetPrimitiveMesh(kind);
     const PrimitiveMesh& drawn = GetDrawnMesh(kind, kFullSegments);
@@ -49,10 +56,33 @@ TEST(DrawnMesh, AtFullDetailItIsThePrimitiveMeshLessItsTrianglesOfNoArea) {
     for (size_t t = 0; t < drawn.indices.size(); t += 3) EXPECT_GT(Area(drawn, t), 1e-6f);
     EXPECT_LE(drawn.vertices.size(), primitive.vertices.size());
   }
-  // The poles and cap centres were where the triangles of no area were.
+  // The poles were where the triangles of no area were.
   EXPECT_LT(GetDrawnMesh("sphere", kFullSegments).indices.size(), GetPrimitiveMesh("sphere").indices.size());
-  EXPECT_LT(GetDrawnMesh("cylinder", kFullSegments).indices.size(), GetPrimitiveMesh("cylinder").indices.size());
   EXPECT_TRUE(Closed(GetDrawnMesh("sphere", kFullSegments)));
+}
+
+TEST(DrawnMesh, FlatEndsAreDrawnAsPolygonsOverTheirRimsTheSameSurfaceInFewerTriangles) {
+  // A cylinder's two ends and a disc: fanned round a centre in the primitive mesh, n triangles
+  // each; drawn, n - 2 over the rim.
+  for (const auto& [kind, ends] : {std::pair{"cylinder", 2}, std::pair{"disc", 1}}) {
+    SCOPED_TRACE(kind);
+    const PrimitiveMesh& primitive = GetPrimitiveMesh(kind);
+    const PrimitiveMesh& drawn = GetDrawnMesh(kind, kFullSegments);
+    const size_t sides = kind == std::string("cylinder") ? 2 * kFullSegments : 0;
+    EXPECT_EQ(drawn.indices.size() / 3, sides + static_cast<size_t>(ends) * (kFullSegments - 2));
+    EXPECT_NEAR(TotalArea(drawn), TotalArea(primitive), 1e-4f);
+    for (size_t t = 0; t < drawn.indices.size(); t += 3) {
+      EXPECT_GT(Area(drawn, t), 1e-6f);
+      const Vec3 centre = (Corner(drawn, t) + Corner(drawn, t + 1) + Corner(drawn, t + 2)) / 3.0f;
+      const Vec3 n = glm::cross(Corner(drawn, t + 1) - Corner(drawn, t), Corner(drawn, t + 2) - Corner(drawn, t));
+      EXPECT_GT(glm::dot(n, kind == std::string("disc") ? kUp : centre), 0.0f);
+    }
+    for (const Vec3& v : drawn.vertices) {
+      float nearest = 1.0f;
+      for (const Vec3& w : primitive.vertices) nearest = std::min(nearest, glm::length(v - w));
+      EXPECT_LT(nearest, 1e-6f);
+    }
+  }
   EXPECT_TRUE(Closed(GetDrawnMesh("cylinder", kFullSegments)));
 }
 
