@@ -58,12 +58,8 @@ void PlaceGroundShadowPatches(DrawList& list) {
   if (ground == list.meshes.end() || !IsLevelDisc(*ground)) return;
   const float height = ground->model[3].y;
 
-  // A texel of the map in the world, from the scale of the sun's orthographic view.
-  const float scale =
-      glm::length(Vec3(view.lightViewProjection[0][0], view.lightViewProjection[1][0], view.lightViewProjection[2][0]));
-  const float texel = scale > 0.0f ? 2.0f / (scale * static_cast<float>(kShadowMapTexels)) : 1.0f;
   // The map's soft edge reaches a texel past the shadow itself.
-  const float pad = 2.0f * texel;
+  const float pad = 2.0f * view.shadowTexel;
 
   // Each caster's sphere darkens the ground inside a circle under it (where it stands in the
   // ground) and an ellipse along the sunlight, no wider than the sphere over the sun's height.
