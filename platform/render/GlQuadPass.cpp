@@ -23,6 +23,11 @@ bool GlQuadPass::Create(const Font& font, std::string& error) {
   if (!program_) return false;
   screenAt_ = glGetUniformLocation(program_, "uScreen");
   fontAt_ = glGetUniformLocation(program_, "uFont");
+  // The outline's shape never changes: given to the program once.
+  glUseProgram(program_);
+  glUniform2fv(glGetUniformLocation(program_, "uOutlineOffsets"), 5, &kOutlineOffsets[0].x);
+  glUniform4fv(glGetUniformLocation(program_, "uOutlineMargins"), 1, &kOutlineMargins.x);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);

@@ -101,8 +101,8 @@ void main() {
 })";
 
 // Shapes drawn from the quad's coordinates, numbered as QuadShape: 0 rect, 1 circle, 2 ring,
-// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas, 7 a glyph's outline (the
-// offsets and margins are kOutlineOffsets and kOutlineMargins).
+// 3 coin, 4 speaker, 5 muted speaker, 6 a glyph of the font atlas, 7 a glyph's outline (its
+// offsets and margins, in units of its reach, are kOutlineOffsets and kOutlineMargins).
 const char* const kQuadFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
@@ -111,18 +111,19 @@ flat in int vShape;
 flat in vec2 vSize;
 flat in float vReach;
 uniform sampler2D uFont;
+uniform vec2 uOutlineOffsets[5];
+uniform vec4 uOutlineMargins;  // left, bottom, right, top
 out vec4 oColor;
-const vec2 kOffsets[5] = vec2[5](vec2(-1.0, 0.0), vec2(1.0, 0.0), vec2(0.0, -1.0), vec2(0.0, 1.0), vec2(0.7, -1.2));
 // The letter laid down at each offset in turn, as if each were drawn over the last: what shows
 // through all of them is the product of what each leaves clear. A pixel whose centre lies on a
 // copy's edge is in it on the left and bottom edges, as a rasterizer fills quads that share edges.
 float outline() {
-  vec2 letter = vSize - vec2(2.0, 2.2) * vReach;
-  vec2 fromLetter = vUV * vSize - vec2(1.0, 1.2) * vReach;
+  vec2 letter = vSize - (uOutlineMargins.xy + uOutlineMargins.zw) * vReach;
+  vec2 fromLetter = vUV * vSize - uOutlineMargins.xy * vReach;
   const float kOnEdge = 1e-3;  // pixels
   float clear = 1.0;
   for (int i = 0; i < 5; ++i) {
-    vec2 p = fromLetter - kOffsets[i] * vReach;
+    vec2 p = fromLetter - uOutlineOffsets[i] * vReach;
     if (p.x >= -kOnEdge && p.x < letter.x - kOnEdge && p.y >= -kOnEdge && p.y < letter.y - kOnEdge) {
       vec2 t = clamp(p / letter, 0.0, 1.0);
       // The atlas has one level, so its level 0 is what texture() reads.
