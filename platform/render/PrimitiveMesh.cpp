@@ -40,12 +40,11 @@ PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments,
   } else {
     // Rings of vertices from the bottom to the top; a capsule of unit size is a stretched sphere.
     std::vector<std::pair<float, float>> rings;  // (y, radius)
+    const bool flat = kind == "cylinder" || kind == "disc";
     if (kind == "cylinder") {
-      rings = flatCaps ? std::vector<std::pair<float, float>>{{-0.5f, 0.5f}, {0.5f, 0.5f}}
-                       : std::vector<std::pair<float, float>>{{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
+      rings = {{-0.5f, 0.0f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}};
     } else if (kind == "disc") {
-      rings = flatCaps ? std::vector<std::pair<float, float>>{{0.0f, 0.5f}}
-                       : std::vector<std::pair<float, float>>{{0.0f, 0.0f}, {0.0f, 0.5f}};
+      rings = {{0.0f, 0.0f}, {0.0f, 0.5f}};
     } else if (kind == "ring") {
       rings = {{0.0f, 0.36f}, {0.0f, 0.5f}};
     } else {
@@ -55,6 +54,8 @@ PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments,
         rings.emplace_back(0.5f * std::sin(a), 0.5f * std::cos(a));
       }
     }
+    // Flat ends made polygons need no centre rings.
+    if (flatCaps && flat) std::erase_if(rings, [](const std::pair<float, float>& ring) { return ring.second == 0.0f; });
     for (const auto& [y, r] : rings) {
       for (int s = 0; s < segments; ++s) {
         const float a = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
@@ -68,7 +69,7 @@ PrimitiveMesh Build(const std::string& kind, const int segments = kFullSegments,
         m.indices.insert(m.indices.end(), {a, b + segments, b, a, a + segments, b + segments});
       }
     }
-    if (flatCaps && (kind == "cylinder" || kind == "disc")) {
+    if (flatCaps && flat) {
       AddPolygon(0, segments, m.indices);
       if (kind == "cylinder") AddPolygon(segments, segments, m.indices);
     }
