@@ -68,7 +68,7 @@ void LevelingHero::ChangeSpriteButton(platform::Ref<platform::Sprite> picture) {
   for (auto& button : fakeButton) {
     if (platform::Image* image = button.get()) image->sprite = picture;
   }
-  if (Prefs().ReadInt(keys::kNumberOfBots) >= kWarriorCap && !fakeButton.empty()) {
+  if (WarriorsAtCap() && !fakeButton.empty()) {
     if (platform::Image* last = fakeButton.back().get()) last->sprite = noMoneyButton;
   }
 }
@@ -83,9 +83,7 @@ void LevelingHero::InitializationText() {
   set(descriptionNumberOfBotsUp, "+" + std::to_string(stepNumberOfBotsUp) + " Warrior");
   set(levelDamage, "LV" + std::to_string(prefs.ReadInt(keys::kLevelDamage)));
   set(levelHP, "LV" + std::to_string(prefs.ReadInt(keys::kLevelHP)));
-  set(levelWarrior, prefs.ReadInt(keys::kNumberOfBots) >= kWarriorCap
-                        ? std::string("MAX")
-                        : "LV" + std::to_string(prefs.ReadInt(keys::kLevelWarrior)));
+  set(levelWarrior, WarriorsAtCap() ? std::string("MAX") : "LV" + std::to_string(prefs.ReadInt(keys::kLevelWarrior)));
 }
 
 void LevelingHero::InitializationSpawnBot() {
@@ -102,6 +100,8 @@ bool LevelingHero::CanAfford() {
   engine().audio().PlayOneShot(noCoinsSound.get());
   return false;
 }
+
+bool LevelingHero::WarriorsAtCap() const { return Prefs().ReadInt(keys::kNumberOfBots) >= kWarriorCap; }
 
 void LevelingHero::DamageUpHero() {
   platform::PrefStore& prefs = Prefs();
@@ -124,7 +124,7 @@ void LevelingHero::HpUpHero() {
 
 void LevelingHero::NumberOfBotsUpHero() {
   platform::PrefStore& prefs = Prefs();
-  if (prefs.ReadInt(keys::kNumberOfBots) >= kWarriorCap) {
+  if (WarriorsAtCap()) {
     if (platform::TextLabel* l = levelWarrior.get()) l->text = "MAX";
     return;
   }

@@ -53,6 +53,8 @@ class LevelingHero : public platform::Behaviour {
   void ChangeSpriteButton(platform::Ref<platform::Sprite> picture);
   // Whether the coins pay for an upgrade; when they do not, the player hears so.
   bool CanAfford();
+  // Whether the band is as large as it gets: the warrior upgrade is sold out.
+  bool WarriorsAtCap() const;
   void DamageUpHero();
   void HpUpHero();
   void NumberOfBotsUpHero();

@@ -22,16 +22,33 @@ bool ShopButton::Affordable() const {
   return shop && Prefs().ReadInt(keys::kCoins) >= shop->costLeveling;
 }
 
-void ShopButton::Pressed() {
-  if (Affordable()) return;
+bool ShopButton::SoldOut() const {
+  const LevelingHero* shop = shop_.get();
+  return sellsOutAtWarriorCap && shop && shop->WarriorsAtCap();
+}
+
+void ShopButton::Shake() {
   platform::UIRect* rect = GetComponent<platform::UIRect>();
   if (shakeLeft_ <= 0.0f && rect) rest_ = rect->anchoredPosition;
   shakeLeft_ = shakeSeconds;
+}
+
+void ShopButton::Pressed() {
+  // Sold out: the coins are not what is missing.
+  if (SoldOut()) {
+    Shake();
+    return;
+  }
+  if (Affordable()) return;
+  Shake();
   noticeLeft_ = noticeSeconds;
   platform::SetActive(notice, true);
 }
 
 void ShopButton::Update() {
+  const bool soldOut = SoldOut();
+  if (platform::TextLabel* label = price.get()) label->gameObject().SetActive(!soldOut);
+  platform::SetActive(coin, !soldOut);
   if (platform::TextLabel* label = price.get()) {
     const LevelingHero* shop = shop_.get();
     const int cost = shop ? shop->costLeveling : 0;

@@ -1,5 +1,7 @@
 // One upgrade button of the shop: it shows the upgrade's price, in a colour that says whether the
-// coins are enough, and when pressed without enough coins it shakes and says so.
+// coins are enough, and when pressed without enough coins it shakes and says so. The warrior
+// upgrade sells out at the shop's cap: there its button shows no price, and pressed it only shakes
+// (its level reads MAX).
 #pragma once
 
 #include "platform/engine/Forward.h"
@@ -14,6 +16,8 @@ class ShopButton : public platform::Behaviour {
  public:
   platform::Ref<platform::TextLabel> price;
   platform::Ref<platform::SceneObject> notice;  // "not enough coins", shown for a moment
+  bool sellsOutAtWarriorCap = false;            // the warrior upgrade's button
+  platform::Ref<platform::SceneObject> coin;    // the price's coin picture, hidden with the price
   platform::Color affordableColor{1.0f, 0.9f, 0.4f, 1.0f};
   platform::Color shortColor{1.0f, 0.45f, 0.4f, 1.0f};
   float shakeSeconds = 0.4f;
@@ -23,6 +27,8 @@ class ShopButton : public platform::Behaviour {
   static void Describe(platform::ClassBuilder<ShopButton>& c) {
     c.Field("price", &ShopButton::price)
         .Field("notice", &ShopButton::notice)
+        .Field("sellsOutAtWarriorCap", &ShopButton::sellsOutAtWarriorCap)
+        .Field("coin", &ShopButton::coin)
         .Field("affordableColor", &ShopButton::affordableColor)
         .Field("shortColor", &ShopButton::shortColor)
         .Field("shakeSeconds", &ShopButton::shakeSeconds)
@@ -39,6 +45,8 @@ class ShopButton : public platform::Behaviour {
 
  private:
   bool Affordable() const;
+  bool SoldOut() const;
+  void Shake();
 
   platform::Ref<LevelingHero> shop_;
   int shownCost_ = -1;

@@ -113,4 +113,38 @@ TEST(ShopPrices, ABuyThatEmptiesThePurseTurnsThePricesShort) {
   EXPECT_EQ(world.scene().Find("/UI/Menu/Shop/Damage/Price")->GetComponent<TextLabel>()->color, button->shortColor);
 }
 
+// At the cap the warrior upgrade is sold out, whatever the purse holds: no price, and a press
+// shakes the button without saying the coins are short, and buys nothing.
+TEST_P(ShopPrices, TheWarriorButtonAtTheCapShowsNoPriceAndSaysNothingOfCoins) {
+  TestWorld world;
+  world.prefs.WriteInt("Coins", GetParam().coins);
+  world.prefs.WriteInt("NumberOfBots", game::LevelingHero::kWarriorCap);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  Scene& scene = world.scene();
+  EXPECT_EQ(scene.Find("/UI/Menu/Shop/Warriors/Level")->GetComponent<TextLabel>()->text, "MAX");
+  EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Warriors/Price")->activeInHierarchy());
+  EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Warriors/Coin")->activeInHierarchy());
+  EXPECT_TRUE(scene.Find("/UI/Menu/Shop/Damage/Price")->activeInHierarchy()) << "the other upgrades sell on";
+  auto* button = scene.Find("/UI/Menu/Shop/Warriors")->GetComponent<game::ShopButton>();
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Warriors", 5));
+  EXPECT_TRUE(button->shaking());
+  EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Notice")->activeInHierarchy());
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), GetParam().coins);
+  EXPECT_EQ(world.prefs.ReadInt("NumberOfBots"), game::LevelingHero::kWarriorCap);
+}
+
+TEST(ShopPrices, TheLastWarriorBoughtSellsTheUpgradeOut) {
+  TestWorld world;
+  world.prefs.WriteInt("Coins", 500);
+  world.prefs.WriteInt("NumberOfBots", game::LevelingHero::kWarriorCap - 1);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  Scene& scene = world.scene();
+  ASSERT_TRUE(scene.Find("/UI/Menu/Shop/Warriors/Price")->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Warriors", 2));
+  EXPECT_EQ(world.prefs.ReadInt("NumberOfBots"), game::LevelingHero::kWarriorCap);
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), 450);
+  EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Warriors/Price")->activeInHierarchy());
+  EXPECT_FALSE(scene.Find("/UI/Menu/Shop/Warriors/Coin")->activeInHierarchy());
+}
+
 }  // namespace
