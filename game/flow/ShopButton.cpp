@@ -47,9 +47,9 @@ void ShopButton::Pressed() {
 
 void ShopButton::Update() {
   const bool soldOut = SoldOut();
-  if (platform::TextLabel* label = price.get()) label->gameObject().SetActive(!soldOut);
   platform::SetActive(coin, !soldOut);
   if (platform::TextLabel* label = price.get()) {
+    label->gameObject().SetActive(!soldOut);
     const LevelingHero* shop = shop_.get();
     const int cost = shop ? shop->costLeveling : 0;
     if (cost != shownCost_) {
