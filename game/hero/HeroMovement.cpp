@@ -62,7 +62,9 @@ void HeroMovement::MoveHeroRotation() {
   const float y = input.position().y;
   const float x = moveVector.x;
 
-  if (input.held() && y < half) {
+  // A press that landed on a widget (the pause window's buttons, or the window itself, which takes
+  // every touch while open) is the widget's, not a finger on the joystick area.
+  if (input.held() && y < half && !input.pressOnWidget()) {
     // A finger on the joystick area chooses the side pose.
     if (x > 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeRight" : "RunRight");
     if (x < 0.0f) hero->SwitchAnimation(hero->isDodge ? "DodgeLeft" : "RunLeft");

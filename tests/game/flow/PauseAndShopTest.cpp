@@ -7,8 +7,8 @@
 #include "game/flow/ShopButton.h"
 #include "game/hero/ArrowController.h"
 #include "game/hero/HeroController.h"
-#include "support/ShippedArena.h"
 #include "platform/ui/Graphic.h"
+#include "support/ShippedArena.h"
 
 using namespace platform;
 using testing_support::TapWidget;
@@ -64,6 +64,52 @@ TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
   EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
 }
 
+// Presses on the pause window's lower half belong to the window, not to the joystick's area: none
+// of them ends the frozen steering step behind it (one that did left time running under the
+// window, and resume then froze the game with no hint left to end it).
+TEST(Pause, PressesOnTheWindowsLowerHalfDoNotEndTheSteeringStep) {
+  struct Press {
+    const char* what;
+    const char* path;  // the widget pressed, near its bottom edge
+    bool resumes;      // the press is on resume itself
+  };
+  for (const Press& press : {Press{"resume's lower edge", "/UI/Pause/Window/Panel/Resume", true},
+                             Press{"the sound switch", "/UI/Pause/Window/Panel/Sound", false},
+                             Press{"the dimmed screen", "/UI/Pause/Window", false}}) {
+    SCOPED_TRACE(press.what);
+    TestWorld world;
+    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+    ASSERT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
+    const Rect r = world.scene().Find(press.path)->GetComponent<UIRect>()->PixelRect();
+    const Vec2 at(r.center().x, r.min.y + 2.0f);
+    ASSERT_LT(at.y, 480.0f) << "the press is meant for the lower half";
+    world.engine.input().Push({PointerEvent::Kind::Down, at});
+    world.Step();
+    EXPECT_EQ(world.engine.time().timeScale, 0.0f) << "held";
+    world.engine.input().Push({PointerEvent::Kind::Up, at});
+    world.Step(3);
+    EXPECT_EQ(world.engine.time().timeScale, 0.0f) << "released";
+    EXPECT_EQ(world.scene().Find("/UI/Pause/Window")->activeInHierarchy(), !press.resumes);
+    if (!press.resumes) {
+      ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume"));
+    }
+    EXPECT_EQ(world.engine.time().timeScale, 0.0f);
+    EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+    // Steering, once the window is gone, ends the step as ever.
+    world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
+    world.Step();
+    world.engine.input().Push({PointerEvent::Kind::Move, Vec2(350.0f, 200.0f)});
+    world.Step(3);
+    world.engine.input().Push({PointerEvent::Kind::Up, Vec2(350.0f, 200.0f)});
+    world.Step();
+    EXPECT_EQ(world.engine.time().timeScale, 1.0f);
+    EXPECT_FALSE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+  }
+}
+
 struct Purse {
   int coins;
   bool enough;
@@ -99,7 +145,8 @@ TEST_P(ShopPrices, ShowThePriceAndRefuseWithAShakeWhenShort) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Purses, ShopPrices, ::testing::Values(Purse{0, false}, Purse{49, false}, Purse{50, true}, Purse{5000, true}),
+INSTANTIATE_TEST_SUITE_P(Purses, ShopPrices,
+                         ::testing::Values(Purse{0, false}, Purse{49, false}, Purse{50, true}, Purse{5000, true}),
                          [](const ::testing::TestParamInfo<Purse>& p) { return std::to_string(p.param.coins) + "Coins"; });
 
 TEST(ShopPrices, ABuyThatEmptiesThePurseTurnsThePricesShort) {
