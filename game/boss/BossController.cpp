@@ -246,6 +246,9 @@ void BossController::ActionOnCollisition(const platform::Contact& collision) {
 }
 
 void BossController::StartFirstAttackPlayer() {
+  // The call was set at the first warrior's contact; a boss killed since then makes no attack
+  // (death stops its routines, not the calls it has set).
+  if (isDead) return;
   isCanToAttackPlayer = true;
   SwitchActionBoss(2);
 }

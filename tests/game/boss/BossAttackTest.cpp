@@ -85,6 +85,24 @@ TEST_F(BossFight, OnlyAWarriorEngagesAndOnlyTheFirstContactStartsTheFight) {
   EXPECT_FALSE(boss->isCanToAttackPlayer);
 }
 
+// Killed before its first attack on the hero was due, the boss stays dead: it neither turns to
+// the hero nor casts when the delay runs out.
+TEST_F(BossFight, ABossKilledBeforeItsFirstAttackOnTheHeroNeverMakesIt) {
+  Start();
+  Touch(9);
+  world.prefs.WriteInt("DamageArrow", 1000000);  // the bar drains in a frame
+  boss->GetDamage(1000000);
+  world.Step(3);
+  ASSERT_TRUE(boss->isDead);
+  const Quat facing = boss->transform().rotation();
+  world.Step(200);  // past the two seconds
+  EXPECT_EQ(boss->transform().rotation(), facing);
+  EXPECT_FALSE(boss->isCanToAttackPlayer);
+  EXPECT_EQ(animator->GetInteger("RandomAttackPlayer"), -1);
+  EXPECT_EQ(world.scene().Find("/Spells")->childCount(), 0);
+  EXPECT_EQ(world.scene().PendingRoutineCount(), 0u);
+}
+
 TEST_F(BossFight, TheBossTurnsToTheHeroBeforeItDrawsAndEachAttackComesOncePerPass) {
   Start();
   boss->isCanToAttackPlayer = true;
