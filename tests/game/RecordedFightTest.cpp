@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 15139484839765288943ull;
+constexpr uint64_t kRecordedFightHash = 14834406230556299349ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;

@@ -7,6 +7,7 @@
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
+#include "game/warriors/BotController.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Slider.h"
@@ -181,6 +182,28 @@ TEST_F(ShippedScene, TheNavigationMeshIsBuiltOncePerLoadAfterTheArenaIsChosen) {
     ASSERT_NE(nav, nullptr);
     EXPECT_EQ(nav->BuildCount(), 1) << "level " << level;
     EXPECT_GT(nav->PolygonCount(), 0);
+  }
+}
+
+// In every arena, a full band of warriors stands where its spawn points put it: no scenery lies
+// over them (the crowd would move a warrior out of a rock onto its neighbour).
+TEST_F(ShippedScene, EveryArenaLeavesTheWarriorsSpawnPointsClear) {
+  for (int level = 0; level < 4; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    world.prefs.WriteInt("Level", level);
+    world.prefs.WriteInt("NumberOfBots", 50);
+    Load();
+    world.Step(3);
+    std::vector<Vec3> spawns;
+    for (const SceneObject* o : world.scene().Find("/Arena/Spawns")->children()) spawns.push_back(o->transform().position());
+    const auto warriors = world.scene().FindObjectsOfType<game::BotController>();
+    ASSERT_EQ(warriors.size(), 50u);
+    for (const game::BotController* w : warriors) {
+      const Vec3 at = w->transform().position();
+      float nearest = 1e9f;
+      for (const Vec3& s : spawns) nearest = std::min(nearest, glm::length(glm::vec2(at.x - s.x, at.z - s.z)));
+      EXPECT_LT(nearest, 0.01f) << w->gameObject().Path() << " stands at " << at.x << ", " << at.z;
+    }
   }
 }
 
