@@ -46,7 +46,12 @@ float Lit(float facing) {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Surfaces turned away from the sun need more slack against their own shadow.
   float bias = 0.0008 + 0.0025 * (1.0 - facing);
-  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+  float z = p.z - bias;
+  // Four looks half a texel apart, each already a 2x2 blend: the edge ramps over a texel and a
+  // half instead of stepping from texel to texel.
+  vec2 d = 0.5 / vec2(textureSize(uShadowMap, 0));
+  return 0.25 * (texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)) +
+                 texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, z)));
 }
 void main() {
 #ifdef LEVEL
