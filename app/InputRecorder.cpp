@@ -31,6 +31,7 @@ const char* KindName(platform::PointerEvent::Kind kind) {
   switch (kind) {
     case platform::PointerEvent::Kind::Down: return "down";
     case platform::PointerEvent::Kind::Up: return "up";
+    case platform::PointerEvent::Kind::Cancel: return "cancel";
     case platform::PointerEvent::Kind::Move: break;
   }
   return "move";

@@ -164,8 +164,12 @@ bool InputScript::ParsePointer(const json& j, ScriptLine& line, std::string& pro
     line.pointer.kind = platform::PointerEvent::Kind::Move;
   } else if (kind == "up") {
     line.pointer.kind = platform::PointerEvent::Kind::Up;
+  } else if (kind == "cancel") {
+    line.pointer.kind = platform::PointerEvent::Kind::Cancel;
   } else {
-    problem = "a pointer line is {\"frame\": N, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y} with an optional \"finger\": N";
+    problem =
+        "a pointer line is {\"frame\": N, \"pointer\": \"down\"|\"move\"|\"up\"|\"cancel\", \"x\": X, \"y\": Y} with an optional "
+        "\"finger\": N";
     return false;
   }
   const double x = j["x"].get<double>(), y = j["y"].get<double>();

@@ -6,6 +6,9 @@
 //   {"frame": 14, "pointer": "up", "x": 560, "y": 1500}
 //   {"frame": 30, "click": "/Canvas/Menu/StartButton"}
 //
+// "cancel" in place of "up" ends a press without a click (what the window does with a press held
+// when it goes to the background).
+//
 // A recording may start with a header naming the screen its pixels belong to, which the run then
 // takes as its own:
 //

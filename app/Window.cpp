@@ -65,11 +65,12 @@ bool Window::Poll(platform::PointerInput& input) {
                           static_cast<float>(height_) - y * static_cast<float>(height_) / static_cast<float>(windowH));
   };
   using Kind = platform::PointerEvent::Kind;
-  // What was held when the window went to the background lifts: its up would never come.
+  // What was held when the window went to the background is cancelled: its up would never come,
+  // and the player did not let go on purpose (a held button does not click).
   auto liftAll = [&] {
-    if (mouseDown_) input.Push({Kind::Up, mouseAt_, 0});
+    if (mouseDown_) input.Push({Kind::Cancel, mouseAt_, 0});
     mouseDown_ = false;
-    for (const Finger& f : fingers_) input.Push({Kind::Up, f.at, f.id});
+    for (const Finger& f : fingers_) input.Push({Kind::Cancel, f.at, f.id});
     fingers_.clear();
   };
   SDL_Event e;

@@ -35,6 +35,7 @@ void PointerInput::BeginFrame() {
         }
         break;
       case PointerEvent::Kind::Up:
+      case PointerEvent::Kind::Cancel:
         if (!IsDown(e.finger)) break;
         std::erase(down_, e.finger);
         if (!held_ || e.finger != primary_) break;

@@ -16,7 +16,9 @@
 namespace platform {
 
 struct PointerEvent {
-  enum class Kind { Down, Move, Up };
+  // Cancel ends a press without the finger lifting over anything (the window went to the
+  // background while it was held): the press is over, but it clicks nothing.
+  enum class Kind { Down, Move, Up, Cancel };
   Kind kind = Kind::Move;
   Vec2 position{0.0f};  // pixels from the bottom-left corner
   int64_t finger = 0;   // = 0; which finger (the mouse is finger 0)

@@ -61,7 +61,8 @@ void EventSystem::ReadInput() {
     switch (e.kind) {
       case PointerEvent::Kind::Down: Down(e.position); break;
       case PointerEvent::Kind::Move: Move(e.position); break;
-      case PointerEvent::Kind::Up: Up(e.position); break;
+      case PointerEvent::Kind::Up: Up(e.position, true); break;
+      case PointerEvent::Kind::Cancel: Up(e.position, false); break;
     }
   }
 }
@@ -87,14 +88,14 @@ void EventSystem::Move(Vec2 p) {
   if (Component* h = dragHandler_.get(); Usable(h)) AsHandler(h)->OnDrag(data_);
 }
 
-void EventSystem::Up(Vec2 p) {
+void EventSystem::Up(Vec2 p, bool clicks) {
   if (!pressed_) return;
   pressed_ = false;
   data_.delta = p - data_.position;
   data_.position = p;
   if (Component* h = downHandler_.get(); Usable(h)) AsHandler(h)->OnPointerUp(data_);
   Component* pressedClick = clickHandler_.get();
-  if (Usable(pressedClick) && FindHandler(HitTest(p), PointerHandler::kPressClick) == pressedClick) {
+  if (clicks && Usable(pressedClick) && FindHandler(HitTest(p), PointerHandler::kPressClick) == pressedClick) {
     AsHandler(pressedClick)->OnPointerClick(data_);
   }
   downHandler_ = Ref<Component>();

@@ -31,7 +31,8 @@ class EventSystem : public SceneSystem {
  private:
   void Down(Vec2 p);
   void Move(Vec2 p);
-  void Up(Vec2 p);
+  // The press ends: an up clicks the widget it began on when it ends over it too, a cancel never.
+  void Up(Vec2 p, bool clicks);
   void CollectTargets(SceneObject& object, std::vector<SceneObject*>& out) const;
 
   Scene& scene_;

@@ -32,23 +32,29 @@ TEST(InputScript, ClicksAndPointerEventsArePlayedAtTheirFrames) {
   ]})")) << world.lastError;
   app::InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("{\"frame\": 3, \"click\": \"/Canvas/Go\"}\n\n"
-                           "{\"frame\": 1, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
-                           "{\"frame\": 2, \"pointer\": \"up\", \"x\": 10, \"y\": 25}\n",
-                           "replay.jsonl", error))
+  ASSERT_TRUE(
+      script.Parse("{\"frame\": 3, \"click\": \"/Canvas/Go\"}\n\n"
+                   "{\"frame\": 1, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
+                   "{\"frame\": 2, \"pointer\": \"up\", \"x\": 10, \"y\": 25}\n"
+                   // a press on the button that the window's going away cancels: no click
+                   "{\"frame\": 4, \"pointer\": \"down\", \"x\": 540, \"y\": 1260}\n"
+                   "{\"frame\": 5, \"pointer\": \"cancel\", \"x\": 540, \"y\": 1260}\n",
+                   "replay.jsonl", error))
       << error;
   ASSERT_TRUE(script.CheckPaths(world.scene(), error)) << error;
   auto* counter = world.scene().Find("/Logic")->GetComponent<Counter>();
-  bool pressedAt1 = false, releasedAt2 = false;
-  for (int64_t frame = 0; frame < 6; ++frame) {
+  bool pressedAt1 = false, releasedAt2 = false, releasedAt5 = false;
+  for (int64_t frame = 0; frame < 8; ++frame) {
     script.Feed(frame, world.engine);
     world.Step();
     if (frame == 1) pressedAt1 = world.engine.input().pressedThisFrame();
     if (frame == 2) releasedAt2 = world.engine.input().releasedThisFrame();
+    if (frame == 5) releasedAt5 = world.engine.input().releasedThisFrame();
     EXPECT_EQ(counter->clicks, frame >= 3 ? 1 : 0) << frame;
   }
   EXPECT_TRUE(pressedAt1);
   EXPECT_TRUE(releasedAt2);
+  EXPECT_TRUE(releasedAt5);
   EXPECT_EQ(world.engine.input().position(), Vec2(540, 1260));  // the button's centre
 }
 

@@ -51,6 +51,34 @@ TEST(Pause, StopsTheFightUntilResumed) {
   EXPECT_EQ(world.engine.time().timeScale, 1.0f);
 }
 
+// A press held on pause or resume when the window goes to the background is cancelled, not let
+// go: it neither pauses nor resumes (a resume in the background ran the fight unseen; a pause
+// taken while the background's own hold was on gave back a frozen fight on resume).
+TEST(Pause, APressCancelledOnPauseOrResumeDoesNothing) {
+  TestWorld world;
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 240));
+  Scene& scene = world.scene();
+  auto cancelledPress = [&](const char* path) {
+    const Vec2 at = scene.Find(path)->GetComponent<UIRect>()->PixelRect().center();
+    world.engine.input().Push({PointerEvent::Kind::Down, at});
+    world.Step();
+    world.engine.input().Push({PointerEvent::Kind::Cancel, at});
+    world.Step(3);
+  };
+  cancelledPress("/UI/GameUI/PauseButton");
+  EXPECT_FALSE(scene.Find("/UI/Pause/Window")->activeInHierarchy());
+  EXPECT_EQ(world.engine.time().timeScale, 1.0f);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
+  const double time = world.engine.time().time;
+  cancelledPress("/UI/Pause/Window/Panel/Resume");
+  EXPECT_TRUE(scene.Find("/UI/Pause/Window")->activeInHierarchy());
+  EXPECT_EQ(world.engine.time().time, time);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume"));
+  EXPECT_EQ(world.engine.time().timeScale, 1.0f);
+  EXPECT_GT(world.engine.time().time, time);
+}
+
 TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
   TestWorld world;
   ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));

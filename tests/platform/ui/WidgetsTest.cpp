@@ -105,6 +105,28 @@ TEST_F(Widgets, AClickNeedsDownAndUpOnTheSameWidget) {
   EXPECT_EQ(logic->clicks, 1);
 }
 
+// A press cancelled over the widget it began on (the window went to the background while it was
+// held) ends without a click; the element that took the press still hears it end, and the input
+// counts it as released.
+TEST_F(Widgets, ACancelledPressClicksNothingButEndsThePress) {
+  auto* stick = world.scene().Find("/Canvas/Stick")->GetComponent<Listener>();
+  auto* sw = world.scene().Find("/Canvas/Switch")->GetComponent<Tappable>();
+  for (const Vec2 at : {Vec2(300, 900), Vec2(1050, 1890), Vec2(300, 250)}) {
+    Pointer(PointerEvent::Kind::Down, at);
+    world.Step();
+    Pointer(PointerEvent::Kind::Cancel, at);
+    world.Step();
+    EXPECT_FALSE(world.engine.input().held());
+    EXPECT_TRUE(world.engine.input().releasedThisFrame());
+  }
+  EXPECT_EQ(logic->clicks, 0);
+  EXPECT_EQ(sw->taps, 0);
+  EXPECT_EQ(stick->downs, 1);
+  EXPECT_EQ(stick->ups, 1);
+  Tap(Vec2(300, 900));  // the next press clicks as ever
+  EXPECT_EQ(logic->clicks, 1);
+}
+
 TEST_F(Widgets, AButtonThatIsNotInteractableIgnoresClicks) {
   world.scene().Find("/Canvas/Start")->GetComponent<Button>()->interactable = false;
   Tap(Vec2(300, 900));
