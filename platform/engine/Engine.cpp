@@ -40,6 +40,7 @@ void Engine::Replace(std::unique_ptr<Scene> next, int index) {
   if (scene_) scene_->Teardown();
   scene_ = std::move(next);
   activeIndex_ = index;
+  sceneFresh_ = true;
   parts_ = Parts{scene_->GetSystem<EventSystem>(), scene_->GetSystem<PhysicsWorld>(),
                  scene_->GetSystem<NavigationSystem>(), scene_->GetSystem<AnimationSystem>()};
   audio_.Prepare(*scene_);
@@ -115,14 +116,17 @@ void Engine::Step(float unscaledDeltaTime) {
   time_.time += time_.deltaTime;
   Scene& scene = *scene_;
 
-  // 2. input: the pointer, then the widgets' events
+  // 2. input: the pointer, then the widgets' events. A tap in a scene's first frame meets what
+  // the load brought in set up: their first-frame hooks run before it.
   {
     ProfileScope part(profile_, &P::behaviours);
     input_.BeginFrame();
+    if (sceneFresh_ && !input_.frameEvents().empty()) scene.RunStarts();
+    sceneFresh_ = false;
     if (parts_.events) parts_.events->ReadInput();
     ForOtherSystems([](SceneSystem& s) { s.ReadInput(); });
 
-    // 3. first-frame hooks
+    // 3. first-frame hooks (of what the input's handlers woke too)
     scene.RunStarts();
   }
 

@@ -142,6 +142,7 @@ class Engine final : public SceneHost {
   std::unique_ptr<Scene> scene_;
   int activeIndex_ = -1;
   int pendingLoad_ = -1;
+  bool sceneFresh_ = false;  // no frame has run on the scene yet
   double fixedAccumulator_ = 0.0;
   bool quit_ = false;
   std::string lastLoadError_;

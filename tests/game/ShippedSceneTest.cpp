@@ -11,6 +11,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UIRect.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -183,6 +184,40 @@ TEST_F(ShippedScene, TheNavigationMeshIsBuiltOncePerLoadAfterTheArenaIsChosen) {
     EXPECT_EQ(nav->BuildCount(), 1) << "level " << level;
     EXPECT_GT(nav->PolygonCount(), 0);
   }
+}
+
+// A tap in the very first frame of the scene (a quick second tap on the last screen's button, or
+// one that arrives as the app starts) meets the menu set up: FIGHT starts the fight, and the
+// health upgrade adds to the stored health and says nothing of coins.
+TEST_F(ShippedScene, ATapInTheScenesFirstFrameMeetsTheMenuSetUp) {
+  auto centre = [](const char* path) {
+    TestWorld looking;
+    looking.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+    std::string error;
+    EXPECT_TRUE(looking.engine.LoadSceneNow(0, error)) << error;
+    looking.Step();
+    return looking.scene().Find(path)->GetComponent<UIRect>()->PixelRect().center();
+  };
+  auto tapInFirstFrame = [this](Vec2 at) {
+    world.engine.input().Push({PointerEvent::Kind::Down, at});
+    world.engine.input().Push({PointerEvent::Kind::Up, at});
+    world.Step();
+  };
+  world.prefs.WriteInt("TutorialEnd", 1);
+  world.prefs.WriteInt("HealthPointHero", 500);
+  world.prefs.WriteInt("Coins", 50);
+  Load();
+  tapInFirstFrame(centre("/UI/Menu/Shop/Health"));
+  world.Step(3);
+  EXPECT_EQ(world.prefs.ReadInt("HealthPointHero"), 520);
+  EXPECT_EQ(world.prefs.ReadInt("Coins"), 0);
+  EXPECT_FALSE(world.scene().Find("/UI/Menu/Shop/Notice")->activeInHierarchy());
+
+  Load();
+  tapInFirstFrame(centre("/UI/Menu/StartButton"));
+  auto* ui = world.scene().FindObjectOfType<game::UIController>();
+  for (int i = 0; i < 120 && !ui->isStartGame; ++i) world.Step();
+  EXPECT_TRUE(ui->isStartGame) << "the camera never flew to the fight";
 }
 
 // In every arena, a full band of warriors stands where its spawn points put it: no scenery lies
