@@ -9,6 +9,7 @@
 #include "game/warriors/BotController.h"
 #include "game/warriors/BotMovement.h"
 #include "platform/audio/Audio.h"
+#include "platform/input/PointerInput.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/SceneHost.h"
@@ -136,7 +137,10 @@ void UIController::DelayLose() {
   engine().audio().PlayOneShot(loseSound.get());
 }
 
-void UIController::ReloadScene() { engine().LoadScene(engine().activeSceneIndex()); }
+void UIController::ReloadScene() {
+  engine().input().HoldWidgetsUntil(engine().time().unscaledTime + kMenuDeafAfterReload);
+  engine().LoadScene(engine().activeSceneIndex());
+}
 
 void UIController::Continue() {
   if (isEnd) ReloadScene();

@@ -26,6 +26,9 @@ class UIController : public platform::Behaviour {
   static constexpr float kDelayWin = 2.0f;
   static constexpr float kDelayMoney = 1.0f;
   static constexpr float kDelayLose = 2.0f;
+  // After continue or retry, seconds in which the menu takes no tap: the second tap of a double
+  // tap on the window's button would land on the shop button under it.
+  static constexpr double kMenuDeafAfterReload = 0.3;
 
   platform::Ref<platform::SceneObject> gameUI;
   platform::Ref<platform::SceneObject> menuUI;

@@ -45,6 +45,11 @@ class PointerInput {
   bool pressOnWidget() const { return pressOnWidget_; }
   void SetPressOnWidget() { pressOnWidget_ = true; }
 
+  // Widgets take no press that goes down before this unscaled time: a button that brings in a new
+  // screen keeps the second tap of a quick double tap off whatever the new screen has there.
+  void HoldWidgetsUntil(double unscaledTime) { widgetsHeldUntil_ = unscaledTime; }
+  double widgetsHeldUntil() const { return widgetsHeldUntil_; }
+
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
   void SetScreenSize(int width, int height) {
@@ -67,6 +72,7 @@ class PointerInput {
   bool held_ = false;
   bool released_ = false;
   bool pressOnWidget_ = false;
+  double widgetsHeldUntil_ = 0.0;
   Vec2 position_{0.0f};
   int width_ = 1080;
   int height_ = 1920;

@@ -69,6 +69,8 @@ void EventSystem::ReadInput() {
 
 void EventSystem::Down(Vec2 p) {
   if (pressed_) return;
+  SceneHost& host = scene_.engine();
+  if (host.time().unscaledTime < host.input().widgetsHeldUntil()) return;
   pressed_ = true;
   data_ = PointerData{p, p, Vec2{0.0f}};
   SceneObject* hit = HitTest(p);

@@ -5,6 +5,7 @@
 #include "game/boss/BossController.h"
 #include "game/flow/LevelingHero.h"
 #include "game/flow/ShopButton.h"
+#include "game/flow/UIController.h"
 #include "game/hero/ArrowController.h"
 #include "game/hero/HeroController.h"
 #include "platform/ui/Graphic.h"
@@ -135,6 +136,42 @@ TEST(Pause, PressesOnTheWindowsLowerHalfDoNotEndTheSteeringStep) {
     world.Step();
     EXPECT_EQ(world.engine.time().timeScale, 1.0f);
     EXPECT_FALSE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+  }
+}
+
+// A quick second tap on continue or retry lands in the new menu on the shop button under the
+// window's button: the menu takes no tap for a moment, then sells as ever.
+TEST(ShopAfterAWindow, TheSecondTapOfADoubleTapOnTheWindowsButtonBuysNothing) {
+  struct Case {
+    const char* what;
+    bool won;
+    const char* button;
+  };
+  for (const Case& c : {Case{"continue after a win", true, "/UI/WinWindow/ContinueButton"},
+                        Case{"retry after a loss", false, "/UI/LoseWindow/RestartButton"}}) {
+    SCOPED_TRACE(c.what);
+    TestWorld world;
+    world.prefs.WriteInt("Coins", 100);
+    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 60));
+    auto* ui = world.scene().FindObjectOfType<game::UIController>();
+    if (c.won) {
+      ui->WinAction();
+    } else {
+      ui->LoseAction();
+    }
+    world.Step(300);  // the window up, its coins counted
+    const int coins = world.prefs.ReadInt("Coins");
+    const int health = world.prefs.ReadInt("HealthPointHero");
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, c.button, 1));
+    ASSERT_TRUE(world.scene().Find("/UI/Menu")->activeInHierarchy()) << "the menu is back";
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Health", 1));  // a tenth of a second on
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), coins);
+    EXPECT_EQ(world.prefs.ReadInt("HealthPointHero"), health);
+    world.Step(20);
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Health"));
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), coins - 50);
+    EXPECT_EQ(world.prefs.ReadInt("HealthPointHero"), health + 20);
   }
 }
 
