@@ -1,11 +1,10 @@
 #include "game/flow/FightHud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/boss/BossController.h"
-#include "game/flow/PrefKeys.h"
 #include "game/hero/HeroController.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/ui/Graphic.h"
 
@@ -33,11 +32,9 @@ void FightHud::Start() {
   LateUpdate();
 }
 
-int FightHud::FightNumber() const {
+int FightHud::BossNumber() const {
   const BossController* boss = boss_.get();
-  const int skins = boss ? static_cast<int>(boss->skins.size()) : 0;
-  const int skin = boss ? boss->skin : 0;
-  return static_cast<int>(SaturatedAdd(int64_t{Prefs().ReadInt(keys::kCycleSkin)} * skins, int64_t{skin} + 1));
+  return boss ? boss->skin + 1 : 1;
 }
 
 void FightHud::Mirror(const platform::Slider* source, const platform::Ref<platform::Slider>& mirror,
@@ -60,16 +57,16 @@ void FightHud::LateUpdate() {
   const BossController* boss = boss_.get();
   if (boss) Mirror(boss->healthPointSlider.get(), bossBar, bossNumbers, bossShown_);
   if (const HeroController* hero = hero_.get()) Mirror(hero->healthPointSlider.get(), heroBar, heroNumbers, heroShown_);
-  if (const int fight = FightNumber(); fight != fightShown_) {
-    fightShown_ = fight;
-    if (platform::TextLabel* label = fightCounter.get()) label->text = "FIGHT " + std::to_string(fight);
-    if (platform::TextLabel* label = menuFightCounter.get()) label->text = "NEXT: FIGHT " + std::to_string(fight);
-  }
   const int skin = boss ? boss->skin : 0;
   if (skin != skinShown_ && !bossNames.empty()) {
     skinShown_ = skin;
     const size_t index = static_cast<size_t>(skin) % bossNames.size();
+    const int skins = boss ? std::max(1, static_cast<int>(boss->skins.size())) : 1;
+    if (platform::TextLabel* label = fightCounter.get()) {
+      label->text = "BOSS " + std::to_string(BossNumber()) + " OF " + std::to_string(skins);
+    }
     if (platform::TextLabel* label = bossName.get()) label->text = bossNames[index];
+    if (platform::TextLabel* label = menuFightCounter.get()) label->text = "NEXT: " + bossNames[index];
   }
 }
 

@@ -1,6 +1,9 @@
-// The fight's heads-up display along the top of the screen: which fight this is (also told in the
-// menu), the boss's name and health bar with its numbers, and the hero's bar with its numbers. It
-// shows what the boss's and the hero's own health bars hold; it changes nothing in the fight.
+// The fight's heads-up display along the top of the screen: which of the bosses this is and its
+// name (the menu names the boss to come), the boss's health bar with its numbers, and the hero's
+// bar with its numbers. It shows what the boss's and the hero's own health bars hold; it changes
+// nothing in the fight. The bosses come round in turn, so it counts them within the round: no
+// stored value counts the fights themselves, and a count that went back to 1 after a few wins read
+// as progress lost.
 #pragma once
 
 #include <string>
@@ -17,8 +20,8 @@ class HeroController;
 
 class FightHud : public platform::Behaviour {
  public:
-  platform::Ref<platform::TextLabel> fightCounter;      // "FIGHT 3"
-  platform::Ref<platform::TextLabel> menuFightCounter;  // the menu's "NEXT: FIGHT 3"
+  platform::Ref<platform::TextLabel> fightCounter;      // "BOSS 2 OF 3"
+  platform::Ref<platform::TextLabel> menuFightCounter;  // the menu's "NEXT: THE SPIDER"
   platform::Ref<platform::TextLabel> bossName;
   platform::Ref<platform::Slider> bossBar;
   platform::Ref<platform::TextLabel> bossNumbers;  // "5230 / 7363"
@@ -32,8 +35,8 @@ class FightHud : public platform::Behaviour {
   void Start() override;
   void LateUpdate() override;
 
-  // The number of the fight under way: one more than the bosses beaten in the current tier.
-  int FightNumber() const;
+  // Which of the bosses this is, from 1: its place among the skins.
+  int BossNumber() const;
 
  private:
   struct Shown {
@@ -48,7 +51,6 @@ class FightHud : public platform::Behaviour {
   platform::Ref<HeroController> hero_;
   Shown bossShown_;
   Shown heroShown_;
-  int fightShown_ = -1;
   int skinShown_ = -1;
 };
 

@@ -193,7 +193,7 @@ TEST_F(OffscreenFight, TheGroundDrawnWithShadowPatchesLooksAsIfLookedUpEverywher
 }
 
 TEST_F(OffscreenFight, EachLettersOutlineLooksAsIfItsCopiesWereDrawnOneAfterAnother) {
-  // The fight's header ("FIGHT 1", the boss's name, the bars' figures) is outlined.
+  // The fight's header ("BOSS 1 OF 3", the boss's name, the bars' figures) is outlined.
   BuildSceneDrawList(world.scene(), gl->font(), kWidth, kHeight, list);
   // The same list with each outline drawn the long way: the letter at each offset in turn.
   DrawList copies = list;

@@ -18,20 +18,20 @@ namespace {
 
 std::string Text(Scene& scene, const char* path) { return scene.Find(path)->GetComponent<TextLabel>()->text; }
 
-TEST(FightHud, NamesTheFightAndTheBossAndCountsTheirHealth) {
+TEST(FightHud, NamesTheBossAndItsPlaceAmongThemAndCountsTheirHealth) {
   const struct {
     int skin;
     int cycle;
     const char* fight;
     const char* name;
-  } cases[] = {{0, 0, "FIGHT 1", "THE OGRE"}, {1, 0, "FIGHT 2", "THE SPIDER"}, {2, 1, "FIGHT 6", "THE GOLEM"}};
+  } cases[] = {{0, 0, "BOSS 1 OF 3", "THE OGRE"}, {1, 0, "BOSS 2 OF 3", "THE SPIDER"}, {2, 1, "BOSS 3 OF 3", "THE GOLEM"}};
   for (const auto& c : cases) {
     TestWorld world;
     world.prefs.WriteInt("SkinBoss", c.skin);
     world.prefs.WriteInt("CycleSkin", c.cycle);
     ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
     Scene& scene = world.scene();
-    EXPECT_EQ(Text(scene, "/UI/Menu/Footer/Next"), std::string("NEXT: ") + c.fight);
+    EXPECT_EQ(Text(scene, "/UI/Menu/Footer/Next"), std::string("NEXT: ") + c.name);
     ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
     EXPECT_EQ(Text(scene, "/UI/GameUI/Top/FightCounter"), c.fight);
     EXPECT_EQ(Text(scene, "/UI/GameUI/Top/BossName"), c.name);
