@@ -65,6 +65,20 @@ void EventSystem::ReadInput() {
       case PointerEvent::Kind::Cancel: Up(e.position, false); break;
     }
   }
+  if (pressed_ && !downHandler_ && !dragHandler_ && !clickHandler_) TakeOverHeldPress();
+}
+
+void EventSystem::TakeOverHeldPress() {
+  SceneObject* hit = HitTest(data_.position);
+  if (FindHandler(hit, PointerHandler::kPressClick)) return;  // a button needs a press of its own
+  Component* down = FindHandler(hit, PointerHandler::kPressDown);
+  // One just shown gets its first-frame hook first (it sets itself up then).
+  if (!Usable(down) || !down->CanRun()) return;
+  downHandler_ = down;
+  dragHandler_ = FindHandler(hit, PointerHandler::kPressDrag);
+  data_.pressPosition = data_.position;
+  data_.delta = Vec2{0.0f};
+  AsHandler(down)->OnPointerDown(data_);
 }
 
 void EventSystem::Down(Vec2 p) {

@@ -1,5 +1,6 @@
 // The pause button stops the fight and resume carries it on; the shop's buttons show the shop's
-// price, look short when the coins are, and shake and say so when pressed then.
+// price, look short when the coins are, and shake and say so when pressed then; and presses that
+// meet a screen coming or going (the pause window, the menu after a window, the joystick).
 #include <gtest/gtest.h>
 
 #include "game/boss/BossController.h"
@@ -50,6 +51,32 @@ TEST(Pause, StopsTheFightUntilResumed) {
   EXPECT_FALSE(scene.Find("/UI/Pause/Window")->activeInHierarchy());
   EXPECT_GT(world.engine.time().time, time);
   EXPECT_EQ(world.engine.time().timeScale, 1.0f);
+}
+
+// A new player's thumb, put down on the lower half while the fight is still coming up and held,
+// steers once the joystick shows under it: the ring comes up where the thumb is and a slide moves
+// the hero round the boss (the press went to nothing, and only a second press steered).
+TEST(SteeringFromTheStart, AThumbAlreadyDownWhenTheJoystickShowsSteers) {
+  TestWorld world;
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 1));
+  ASSERT_FALSE(world.scene().Find("/UI/GameUI")->activeInHierarchy());
+  const Vec2 thumb(270.0f, 200.0f);
+  world.engine.input().Push({PointerEvent::Kind::Down, thumb});
+  Scene& scene = world.scene();
+  for (int i = 0; i < 120 && !scene.Find("/UI/GameUI")->activeInHierarchy(); ++i) world.Step();
+  world.Step(2);
+  ASSERT_TRUE(scene.Find("/UI/GameUI")->activeInHierarchy());
+  EXPECT_TRUE(scene.Find("/UI/GameUI/JoystickRing")->activeInHierarchy()) << "the ring under the thumb";
+  auto* hero = scene.FindObjectOfType<game::HeroController>();
+  const Vec3 before = hero->transform().position();
+  world.engine.input().Push({PointerEvent::Kind::Move, thumb + Vec2(90.0f, 0.0f)});
+  world.Step(60);
+  EXPECT_GT(glm::length(hero->transform().position() - before), 0.5f) << "the slide steers";
+  world.engine.input().Push({PointerEvent::Kind::Up, thumb + Vec2(90.0f, 0.0f)});
+  world.Step();
+  EXPECT_FALSE(scene.Find("/UI/GameUI/JoystickRing")->activeInHierarchy());
 }
 
 // A press held on pause or resume when the window goes to the background is cancelled, not let
