@@ -1,7 +1,6 @@
 // Holds the game still while its window is in the background (unfocused or minimised): game time
-// stands still and the sound is off. The time scale the game had is kept and given back on
-// return, unless the game set a time scale of its own meanwhile; the game freezes and releases
-// time itself (the tutorial does), so the pause must not overwrite what it chose.
+// stands still and the sound is off. It holds the clock rather than setting the time scale, so the
+// game's own time scale (the tutorial freezes and releases time itself) is what it finds on return.
 #pragma once
 
 #include "platform/core/GameTime.h"
@@ -15,14 +14,12 @@ class FocusPause {
   bool Update(bool inFront, platform::GameTime& time) {
     if (!inFront && !paused_) {
       paused_ = true;
-      saved_ = time.timeScale;
-      time.timeScale = 0.0f;
+      ++time.holds;
       return true;
     }
     if (inFront && paused_) {
       paused_ = false;
-      // Anything but the pause's own 0 was set by the game while it was away: that one stays.
-      if (time.timeScale == 0.0f) time.timeScale = saved_;
+      --time.holds;
       return true;
     }
     return false;
@@ -31,7 +28,6 @@ class FocusPause {
 
  private:
   bool paused_ = false;
-  float saved_ = 1.0f;
 };
 
 }  // namespace app

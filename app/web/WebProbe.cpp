@@ -29,7 +29,7 @@ constexpr const char* kProbedWidgets[] = {"/UI/Menu", "/UI/Menu/StartButton", "/
 nlohmann::json Probe(platform::Engine& engine) {
   nlohmann::json j;
   j["screen"] = {engine.input().screenWidth(), engine.input().screenHeight()};
-  j["timeScale"] = engine.time().timeScale;
+  j["timeScale"] = engine.time().scale();
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& [key, value] : engine.prefs().All()) prefs[key] = value;
   j["prefs"] = prefs;

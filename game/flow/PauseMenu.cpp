@@ -10,8 +10,7 @@ namespace game {
 void PauseMenu::Pause() {
   if (paused_) return;
   paused_ = true;
-  timeScaleBefore_ = engine().time().timeScale;
-  engine().time().timeScale = 0.0f;
+  ++engine().time().holds;
   platform::SetActive(window, true);
   platform::SetActive(pauseButton, false);
 }
@@ -19,9 +18,15 @@ void PauseMenu::Pause() {
 void PauseMenu::Resume() {
   if (!paused_) return;
   paused_ = false;
-  engine().time().timeScale = timeScaleBefore_;
+  --engine().time().holds;
   platform::SetActive(window, false);
   platform::SetActive(pauseButton, true);
+}
+
+void PauseMenu::OnDestroy() {
+  // A scene that goes while paused does not leave the clock held for the next one.
+  if (paused_) --engine().time().holds;
+  paused_ = false;
 }
 
 void PauseMenu::LateUpdate() {

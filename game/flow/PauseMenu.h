@@ -1,6 +1,6 @@
-// The pause of a fight: the pause button stops game time and opens a window with resume and the
-// sound switch; resume closes it and gives the fight back the time it had (the tutorial's frozen
-// steps stay frozen).
+// The pause of a fight: the pause button holds game time still and opens a window with resume and
+// the sound switch; resume closes it and lets go. The hold leaves the game's own time scale alone,
+// so what the game sets meanwhile (the tutorial freezing a step) stands after resume.
 #pragma once
 
 #include "platform/engine/Forward.h"
@@ -24,13 +24,13 @@ class PauseMenu : public platform::Behaviour {
   }
 
   void LateUpdate() override;
+  void OnDestroy() override;
   void Pause();
   void Resume();
   bool paused() const { return paused_; }
 
  private:
   bool paused_ = false;
-  float timeScaleBefore_ = 1.0f;
 };
 
 }  // namespace game

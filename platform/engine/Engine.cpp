@@ -112,7 +112,7 @@ void Engine::Step(float unscaledDeltaTime) {
   time_.frameCount += 1;
   time_.unscaledDeltaTime = unscaledDeltaTime;
   time_.unscaledTime += unscaledDeltaTime;
-  time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+  time_.deltaTime = unscaledDeltaTime * time_.scale();
   time_.time += time_.deltaTime;
   Scene& scene = *scene_;
 

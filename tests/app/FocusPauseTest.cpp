@@ -24,12 +24,12 @@ TEST(FocusPause, HoldsTimeWhileAwayAndGivesBackWhatTheGameHadOrSetMeanwhile) {
     EXPECT_FALSE(pause.Update(true, time)) << c.name;
     EXPECT_TRUE(pause.Update(false, time)) << c.name;
     EXPECT_TRUE(pause.paused());
-    EXPECT_EQ(time.timeScale, 0.0f) << c.name;
+    EXPECT_EQ(time.scale(), 0.0f) << c.name;
     EXPECT_FALSE(pause.Update(false, time)) << c.name;  // still away: nothing new
     if (c.setWhileAway >= 0.0f) time.timeScale = c.setWhileAway;
     EXPECT_TRUE(pause.Update(true, time)) << c.name;
     EXPECT_FALSE(pause.paused());
-    EXPECT_EQ(time.timeScale, c.after) << c.name;
+    EXPECT_EQ(time.scale(), c.after) << c.name;
   }
 }
 

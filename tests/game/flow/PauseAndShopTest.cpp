@@ -6,6 +6,7 @@
 #include "game/boss/BossController.h"
 #include "game/flow/LevelingHero.h"
 #include "game/flow/ShopButton.h"
+#include "game/flow/TutorialController.h"
 #include "game/flow/UIController.h"
 #include "game/hero/ArrowController.h"
 #include "game/hero/HeroController.h"
@@ -118,6 +119,32 @@ TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
   ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume"));
   EXPECT_EQ(world.engine.time().timeScale, 0.0f);
   EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
+}
+
+// The tutorial freezing its shooting step while the pause window is open (its delay came due in
+// the frame of the pause tap) stays frozen after resume: the pause holds the clock and gives back
+// nothing of its own. The window going to the background meanwhile changes nothing either.
+TEST(Pause, AStepTheTutorialFreezesUnderTheWindowStaysFrozenAfterResume) {
+  TestWorld world;
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+  world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
+  world.Step();
+  world.engine.input().Push({PointerEvent::Kind::Up, Vec2(270.0f, 200.0f)});
+  world.Step();
+  ASSERT_EQ(world.engine.time().timeScale, 1.0f) << "steering ended the frozen step";
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
+  const double time = world.engine.time().time;
+  world.scene().FindObjectOfType<game::TutorialController>()->FourthStepTutorial();
+  ++world.engine.time().holds;  // the window in the background for a while
+  world.Step(30);
+  --world.engine.time().holds;
+  EXPECT_EQ(world.engine.time().time, time);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Pause/Window/Panel/Resume", 30));
+  EXPECT_EQ(world.engine.time().timeScale, 0.0f);
+  EXPECT_EQ(world.engine.time().time, time);
+  EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Shoot")->activeInHierarchy());
 }
 
 // Presses on the pause window's lower half belong to the window, not to the joystick's area: none
