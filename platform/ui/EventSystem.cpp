@@ -65,7 +65,6 @@ void EventSystem::ReadInput() {
       case PointerEvent::Kind::Cancel: Up(e.position, false); break;
     }
   }
-  if (pressed_ && !downHandler_ && !dragHandler_ && !clickHandler_) TakeOverHeldPress();
 }
 
 void EventSystem::TakeOverHeldPress() {
@@ -100,6 +99,10 @@ void EventSystem::Move(Vec2 p) {
   if (!pressed_) return;
   data_.delta = p - data_.position;
   data_.position = p;
+  if (!downHandler_ && !dragHandler_ && !clickHandler_) {
+    TakeOverHeldPress();
+    return;
+  }
   if (data_.delta == Vec2{0.0f}) return;
   if (Component* h = dragHandler_.get(); Usable(h)) AsHandler(h)->OnDrag(data_);
 }

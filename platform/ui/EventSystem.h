@@ -32,7 +32,7 @@ class EventSystem : public SceneSystem {
   void Down(Vec2 p);
   void Move(Vec2 p);
   // A press that went down on nothing, under which a widget taking presses now lies (the joystick's
-  // area, shown while the finger was already down), becomes that widget's from where it is now.
+  // area, shown while the finger was already down), becomes that widget's where it next moves.
   void TakeOverHeldPress();
   // The press ends: an up clicks the widget it began on when it ends over it too, a cancel never.
   void Up(Vec2 p, bool clicks);

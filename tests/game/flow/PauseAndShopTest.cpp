@@ -55,8 +55,8 @@ TEST(Pause, StopsTheFightUntilResumed) {
 }
 
 // A new player's thumb, put down on the lower half while the fight is still coming up and held,
-// steers once the joystick shows under it: the ring comes up where the thumb is and a slide moves
-// the hero round the boss (the press went to nothing, and only a second press steered).
+// steers once the joystick shows under it: the ring comes up where the thumb moves and a slide
+// moves the hero round the boss (the press went to nothing, and only a second press steered).
 TEST(SteeringFromTheStart, AThumbAlreadyDownWhenTheJoystickShowsSteers) {
   TestWorld world;
   ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
@@ -69,6 +69,8 @@ TEST(SteeringFromTheStart, AThumbAlreadyDownWhenTheJoystickShowsSteers) {
   for (int i = 0; i < 120 && !scene.Find("/UI/GameUI")->activeInHierarchy(); ++i) world.Step();
   world.Step(2);
   ASSERT_TRUE(scene.Find("/UI/GameUI")->activeInHierarchy());
+  world.engine.input().Push({PointerEvent::Kind::Move, thumb + Vec2(1.0f, 0.0f)});
+  world.Step();
   EXPECT_TRUE(scene.Find("/UI/GameUI/JoystickRing")->activeInHierarchy()) << "the ring under the thumb";
   auto* hero = scene.FindObjectOfType<game::HeroController>();
   const Vec3 before = hero->transform().position();
