@@ -24,8 +24,10 @@ void CameraController::StartChangedPostionCamera() { StartRoutine(ChangedPositio
 platform::Routine CameraController::ChangedPositionCameraCoroutine() {
   platform::Transform& t = transform();
   for (;;) {
+    // The pose is the camera's within the pivot that turns with the hero: its place and its
+    // orientation alike.
     const Vec3 p = t.localPosition;
-    const platform::Quat q = t.rotation();
+    const platform::Quat q = t.localRotation;
     // Only the pitch, truncated to whole degrees, takes part in the orientation test.
     const float pitch = static_cast<float>(static_cast<int>(platform::EulerAngles(q).x));
     if (platform::PositionsEqual(p, cameraTransformGamePlay) && pitch == cameraRotationGamePlay.x) {
@@ -34,7 +36,7 @@ platform::Routine CameraController::ChangedPositionCameraCoroutine() {
     }
     const float dt = Time().deltaTime;
     t.localPosition = platform::MoveTowards(p, cameraTransformGamePlay, speedCamera * dt);
-    t.SetRotation(platform::Lerp(q, platform::Euler(cameraRotationGamePlay), speedCamera * dt));
+    t.localRotation = platform::Lerp(q, platform::Euler(cameraRotationGamePlay), speedCamera * dt);
     co_await platform::EndOfFrame();
   }
 }

@@ -7,11 +7,13 @@
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
+#include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
+#include "support/ShippedArena.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -88,6 +90,24 @@ TEST_F(ShippedScene, ClickingStartFliesTheCameraToTheFightWithinASecond) {
   EXPECT_TRUE(PositionsEqual(rig->transform().localPosition, rig->cameraTransformGamePlay));
   EXPECT_FALSE(world.scene().Find("/UI/Menu")->activeInHierarchy());
   EXPECT_TRUE(world.scene().Find("/BossCanvas")->activeInHierarchy());
+}
+
+// The fight's pose is the camera's within the pivot that turns with the hero, its orientation as
+// much as its place: a hero standing off to the boss's side at the start still has the camera
+// behind it looking at the boss, not turned aside.
+TEST_F(ShippedScene, TheCameraArrivesLookingAtTheBossWhereverTheHeroStands) {
+  world.prefs.WriteInt("TutorialEnd", 1);
+  Load();
+  world.Step();
+  auto* hero = world.scene().FindObjectOfType<game::HeroController>();
+  hero->transform().SetPosition(Vec3(9.0f, 0.0f, 0.0f));
+  world.Step(30);  // the pivot turns to the hero
+  ASSERT_NO_FATAL_FAILURE(testing_support::TapWidget(world, "/UI/Menu/StartButton", 1));
+  auto* ui = world.scene().FindObjectOfType<game::UIController>();
+  for (int i = 0; i < 200 && !ui->isStartGame; ++i) world.Step();
+  ASSERT_TRUE(ui->isStartGame);
+  auto* rig = world.scene().FindObjectOfType<game::CameraController>();
+  EXPECT_LT(Angle(rig->transform().localRotation, Euler(rig->cameraRotationGamePlay)), 1.0f);
 }
 
 TEST_F(ShippedScene, ATapOnTheUpperHalfShootsAnArrowIntoTheBoss) {
