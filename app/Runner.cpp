@@ -297,6 +297,9 @@ int Session::Finish() {
     }
   }
   if (options.dumpPrefs) {
+    // After a failed save the file holds less than the game did: say which the dump shows.
+    if (prefs_->saveFailed())
+      err << "archer-arena: --dump-prefs shows the values the game held; " << prefsPath_ << " did not take them all\n";
     nlohmann::json dump = nlohmann::json::object();
     for (const auto& [key, value] : prefs_->All()) dump[key] = value;
     out_ << dump.dump() << "\n";

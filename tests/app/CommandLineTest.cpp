@@ -107,14 +107,17 @@ TEST_F(CommandLine, UnusableInputsExitOneWithTheReason) {
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos);
 }
 
-// A disk that fills during play: one notice, the run goes on, and it ends with exit 1. The store
-// left behind opens as it is.
+// A disk that fills during play: one notice, the run goes on, and it ends with exit 1 (its dump of
+// the stored values says they are the game's, not all the file's). The store left behind opens as
+// it is.
 TEST_F(CommandLine, ADiskThatFillsDuringPlayEndsWithExitOne) {
   if (std::system("command -v prlimit >/dev/null") != 0) GTEST_SKIP() << "prlimit is missing";
   // Writes past 20 kB fail as on a full disk (and the signal for it is ignored).
-  const Result r = RunGame("--headless --frames 300 --seed 1 --prefs " + prefs,
-                           "trap '' XFSZ; exec prlimit --fsize=20000 ");
+  const Result r =
+      RunGame("--headless --frames 300 --seed 1 --prefs " + prefs + " --dump-prefs", "trap '' XFSZ; exec prlimit --fsize=20000 ");
   EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("--dump-prefs shows the values the game held; " + prefs + " did not take them all"), std::string::npos)
+      << r.err;
   size_t notices = 0;
   for (size_t at = r.err.find("archer-arena: progress cannot be saved"); at != std::string::npos;
        at = r.err.find("archer-arena: progress cannot be saved", at + 1)) {
