@@ -73,6 +73,9 @@ void EventSystem::TakeOverHeldPress() {
   Component* down = FindHandler(hit, PointerHandler::kPressDown);
   // One just shown gets its first-frame hook first (it sets itself up then).
   if (!Usable(down) || !down->CanRun()) return;
+  // Only where the finger went down: a press begun elsewhere (a shot) that slides onto it stays
+  // nobody's.
+  if (FindHandler(HitTest(data_.pressPosition), PointerHandler::kPressDown) != down) return;
   downHandler_ = down;
   dragHandler_ = FindHandler(hit, PointerHandler::kPressDrag);
   data_.pressPosition = data_.position;

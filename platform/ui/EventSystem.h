@@ -31,8 +31,8 @@ class EventSystem : public SceneSystem {
  private:
   void Down(Vec2 p);
   void Move(Vec2 p);
-  // A press that went down on nothing, under which a widget taking presses now lies (the joystick's
-  // area, shown while the finger was already down), becomes that widget's where it next moves.
+  // A press that went down on nothing, where a widget taking presses now lies (the joystick's area,
+  // shown while the finger was already down), becomes that widget's where it next moves.
   void TakeOverHeldPress();
   // The press ends: an up clicks the widget it began on when it ends over it too, a cancel never.
   void Up(Vec2 p, bool clicks);

@@ -127,6 +127,40 @@ TEST_F(Widgets, ACancelledPressClicksNothingButEndsThePress) {
   EXPECT_EQ(logic->clicks, 1);
 }
 
+// A press held on nothing becomes the stick's when the stick shows where it went down and the
+// finger moves; one that went down elsewhere and slides onto the stick stays nobody's.
+TEST_F(Widgets, AStickShownUnderAHeldPressTakesItWhereItWentDown) {
+  SceneObject* stickObject = world.scene().Find("/Canvas/Stick");
+  auto* stick = stickObject->GetComponent<Listener>();
+  stickObject->SetActive(false);
+  world.Step();
+  Pointer(PointerEvent::Kind::Down, Vec2(900, 1500));  // above the stick's strip
+  world.Step();
+  stickObject->SetActive(true);
+  world.Step();
+  Pointer(PointerEvent::Kind::Move, Vec2(300, 250));
+  world.Step();
+  EXPECT_EQ(stick->downs, 0) << "slid onto the stick from above";
+  Pointer(PointerEvent::Kind::Up, Vec2(300, 250));
+  world.Step();
+  stickObject->SetActive(false);
+  world.Step();
+  Pointer(PointerEvent::Kind::Down, Vec2(300, 250));  // on the strip while it is hidden
+  world.Step();
+  stickObject->SetActive(true);
+  world.Step(2);
+  EXPECT_EQ(stick->downs, 0) << "not before the finger moves";
+  Pointer(PointerEvent::Kind::Move, Vec2(320, 250));
+  world.Step();
+  EXPECT_EQ(stick->downs, 1);
+  Pointer(PointerEvent::Kind::Move, Vec2(360, 250));
+  Pointer(PointerEvent::Kind::Up, Vec2(360, 250));
+  world.Step();
+  EXPECT_EQ(stick->drags, 1);
+  EXPECT_EQ(stick->ups, 1);
+  EXPECT_EQ(logic->clicks, 0);
+}
+
 TEST_F(Widgets, AButtonThatIsNotInteractableIgnoresClicks) {
   world.scene().Find("/Canvas/Start")->GetComponent<Button>()->interactable = false;
   Tap(Vec2(300, 900));
