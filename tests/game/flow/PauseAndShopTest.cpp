@@ -19,6 +19,14 @@ using testing_support::TestWorld;
 
 namespace {
 
+// A first run through the tutorial's purchase to its fight: FIGHT pressed, then `framesAfter`
+// frames (150 reach the frozen steering step).
+void StartTheTutorialsFight(TestWorld& world, int framesAfter) {
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", framesAfter));
+}
+
 TEST(Pause, StopsTheFightUntilResumed) {
   TestWorld world;
   ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
@@ -59,9 +67,7 @@ TEST(Pause, StopsTheFightUntilResumed) {
 // moves the hero round the boss (the press went to nothing, and only a second press steered).
 TEST(SteeringFromTheStart, AThumbAlreadyDownWhenTheJoystickShowsSteers) {
   TestWorld world;
-  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 1));
+  ASSERT_NO_FATAL_FAILURE(StartTheTutorialsFight(world, 1));
   ASSERT_FALSE(world.scene().Find("/UI/GameUI")->activeInHierarchy());
   const Vec2 thumb(270.0f, 200.0f);
   world.engine.input().Push({PointerEvent::Kind::Down, thumb});
@@ -112,9 +118,7 @@ TEST(Pause, APressCancelledOnPauseOrResumeDoesNothing) {
 
 TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
   TestWorld world;
-  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+  ASSERT_NO_FATAL_FAILURE(StartTheTutorialsFight(world, 150));
   ASSERT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
   ASSERT_EQ(world.engine.time().timeScale, 0.0f);
   ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
@@ -128,9 +132,7 @@ TEST(Pause, KeepsTheTutorialsFrozenStepFrozen) {
 // nothing of its own. The window going to the background meanwhile changes nothing either.
 TEST(Pause, AStepTheTutorialFreezesUnderTheWindowStaysFrozenAfterResume) {
   TestWorld world;
-  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
-  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+  ASSERT_NO_FATAL_FAILURE(StartTheTutorialsFight(world, 150));
   world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
   world.Step();
   world.engine.input().Push({PointerEvent::Kind::Up, Vec2(270.0f, 200.0f)});
@@ -163,9 +165,7 @@ TEST(Pause, PressesOnTheWindowsLowerHalfDoNotEndTheSteeringStep) {
                              Press{"the dimmed screen", "/UI/Pause/Window", false}}) {
     SCOPED_TRACE(press.what);
     TestWorld world;
-    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
-    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage"));
-    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+    ASSERT_NO_FATAL_FAILURE(StartTheTutorialsFight(world, 150));
     ASSERT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
     ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/GameUI/PauseButton"));
     const Rect r = world.scene().Find(press.path)->GetComponent<UIRect>()->PixelRect();
