@@ -29,26 +29,58 @@ void DrawSolids() {
   glDisable(GL_BLEND);
 }
 
-// The mesh's triangles into the world by `model`, each corner followed by `extra` (its material).
-void Append(const PrimitiveMesh& m, const glm::mat4& model, const float* extra, int extraFloats, std::vector<float>& out,
-            std::vector<GLuint>& order) {
-  const auto floats = static_cast<size_t>(3 + extraFloats);
-  const size_t first = out.size();
-  const auto base = static_cast<GLuint>(first / floats);
-  out.resize(first + m.vertices.size() * floats);
-  float* to = out.data() + first;
-  for (const Vec3& v : m.vertices) {
-    const Vec3 w = Vec3(model * Vec4(v, 1.0f));
-    to[0] = w.x;
-    to[1] = w.y;
-    to[2] = w.z;
-    std::copy_n(extra, extraFloats, to + 3);
-    to += floats;
+// The mesh's triangles into the world by `model`, each corner followed by `extra` (its material),
+// leaving out those that GL would leave out as turned away when drawn through `toClip` (the pass's
+// view and projection; none left out without one), and the corners only they had. A triangle's
+// winding on the screen is the sign of the determinant of its corners' clip x, y and w (their w's
+// product times twice its area there); the front faces are clockwise. Those that reach behind the
+// eye, or lie so nearly edge-on that rounding could turn them, are left to GL, so GL draws exactly
+// what it drew when handed them all.
+void Append(const PrimitiveMesh& m, const glm::mat4& model, const glm::mat4* toClip, const float* extra, int extraFloats,
+            std::vector<float>& out, std::vector<GLuint>& order) {
+  // Twice a triangle's area on the screen, in the clip space's units, below which GL decides.
+  constexpr float kEdgeOn = 1e-7f;
+  thread_local std::vector<Vec3> seen;  // each corner's clip x, y, w
+  thread_local std::vector<GLuint> renumbered;
+  constexpr GLuint kUnused = ~GLuint{0};
+  const size_t corners = m.vertices.size();
+  // Without a view every corner is in front, and every triangle counts as facing it.
+  seen.assign(corners, Vec3(0.0f, 0.0f, 1.0f));
+  renumbered.assign(corners, kUnused);
+  if (toClip) {
+    const glm::mat4 clip = *toClip * model;
+    for (size_t i = 0; i < corners; ++i) {
+      const Vec4 c = clip * Vec4(m.vertices[i], 1.0f);
+      seen[i] = Vec3(c.x, c.y, c.w);
+    }
   }
+  const auto floats = static_cast<size_t>(3 + extraFloats);
+  auto next = static_cast<GLuint>(out.size() / floats);
   const size_t firstIndex = order.size();
   order.resize(firstIndex + m.indices.size());
-  std::transform(m.indices.begin(), m.indices.end(), order.begin() + static_cast<std::ptrdiff_t>(firstIndex),
-                 [base](int i) { return base + static_cast<GLuint>(i); });
+  GLuint* to = order.data() + firstIndex;
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const int ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+    const Vec3 &a = seen[static_cast<size_t>(ia)], &b = seen[static_cast<size_t>(ib)], &c = seen[static_cast<size_t>(ic)];
+    if (a.z > 0.0f && b.z > 0.0f && c.z > 0.0f && glm::dot(a, glm::cross(b, c)) > kEdgeOn * a.z * b.z * c.z) continue;
+    for (const int i : {ia, ib, ic}) {
+      GLuint& n = renumbered[static_cast<size_t>(i)];
+      if (n == kUnused) n = next++;
+      *to++ = n;
+    }
+  }
+  order.resize(static_cast<size_t>(to - order.data()));
+  const size_t first = out.size();
+  out.resize(static_cast<size_t>(next) * floats);
+  for (size_t i = 0; i < corners; ++i) {
+    if (renumbered[i] == kUnused) continue;
+    float* v = out.data() + first + (renumbered[i] - first / floats) * floats;
+    const Vec3 w = Vec3(model * Vec4(m.vertices[i], 1.0f));
+    v[0] = w.x;
+    v[1] = w.y;
+    v[2] = w.z;
+    std::copy_n(extra, extraFloats, v + 3);
+  }
 }
 
 }  // namespace
@@ -148,7 +180,8 @@ void GlMeshPass::FillLit(const DrawList& list) {
       const float material[kLitFloats - 3] = {d.color.r,    d.color.g,    d.color.b,   d.color.a,
                                               d.emission.r, d.emission.g, d.emission.b};
       if (i == list.shadowedGround) groundFirst_ = lit_.order.size();
-      Append(m, d.model, material, kLitFloats - 3, lit_.staging, lit_.order);
+      Append(m, d.model, leaveOutTurnedAway_ ? &list.view.viewProjection : nullptr, material, kLitFloats - 3, lit_.staging,
+             lit_.order);
       if (i == list.shadowedGround) {
         groundEnd_ = lit_.order.size();
         AppendPatches(list.groundShadowPatches, d.model[3].y, material);
@@ -180,7 +213,8 @@ void GlMeshPass::FillShadow(const DrawList& list) {
   for (const MeshBatch& b : list.shadowBatches) {
     const PrimitiveMesh& m = GetDrawnMesh(b.mesh, b.segments);
     for (size_t i = b.first; i < b.first + b.count; ++i) {
-      Append(m, CastingModel(list.meshes[i].model, least), nullptr, 0, cast_.staging, cast_.order);
+      Append(m, CastingModel(list.meshes[i].model, least), leaveOutTurnedAway_ ? &list.view.lightViewProjection : nullptr,
+             nullptr, 0, cast_.staging, cast_.order);
     }
   }
   cast_.Upload();

@@ -1,5 +1,6 @@
-// The world's meshes in GL: every drawn mesh's triangles put into the world on the CPU and
-// filled into one vertex buffer per frame with its material, drawn with one call for the solids
+// The world's meshes in GL: every drawn mesh's triangles put into the world on the CPU, those
+// turned away left out there (a software rasterizer pays for each triangle it is handed, drawn
+// or not), and filled into one vertex buffer per frame with its material, drawn with one call for the solids
 // and one for the decals; the shadow map's casters likewise, positions only, in one call. Not
 // instanced: a software rasterizer takes each instance of a call as a draw of its own.
 #pragma once
@@ -27,6 +28,8 @@ class GlMeshPass {
   int Prepare(const DrawList& list);
   // The solids and the decals into the bound framebuffer, after Prepare. Returns the draw calls.
   int Draw(const DrawList& list);
+  // See GlRenderer::LeaveOutTurnedAwayFaces.
+  void LeaveOutTurnedAwayFaces(bool leaveOut) { leaveOutTurnedAway_ = leaveOut; }
   // Triangles handed to GL since the last Prepare (the shadow map's and the lit picture's).
   long triangles() const { return triangles_; }
 
@@ -69,6 +72,7 @@ class GlMeshPass {
   size_t groundFirst_ = 0, groundEnd_ = 0;
   GlShadowMap shadowMap_;
   long triangles_ = 0;
+  bool leaveOutTurnedAway_ = true;
 };
 
 }  // namespace platform

@@ -54,6 +54,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 
+void GlRenderer::LeaveOutTurnedAwayFaces(bool leaveOut) { impl_->meshes.LeaveOutTurnedAwayFaces(leaveOut); }
+
 void GlRenderer::Finish() const { glFinish(); }
 
 void GlRenderer::Prepare(const DrawList& list) {

@@ -35,6 +35,10 @@ class GlRenderer {
   // Draws the list, after Prepare unless that was called for it already.
   void Draw(const DrawList& list);
   const Stats& stats() const;
+  // Whether the faces turned away from the camera (and from the sun, in its shadow map) are left
+  // out before GL is handed the frame (the default), or handed to GL to leave out itself: the same
+  // picture, the long way.
+  void LeaveOutTurnedAwayFaces(bool leaveOut);
   // Waits until GL has finished every call made so far (benchmarks time the GPU's share with it).
   void Finish() const;
   // The font whose atlas the glyph quads point into.

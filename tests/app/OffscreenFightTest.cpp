@@ -1,7 +1,7 @@
 // The shipped fight drawn for real, in an offscreen GL window (Mesa's llvmpipe where there is no
 // display): the picture has something in it, the boss's shadow darkens the ground under it, and
-// the short ways of drawing (the ground's shadow patches, the letters' outlines) look as the long
-// ways do.
+// the short ways of drawing (the ground's shadow patches, the faces left out before GL, the
+// letters' outlines) look as the long ways do.
 // Skipped, saying why, where no GL context can be made.
 #include <gtest/gtest.h>
 
@@ -190,6 +190,32 @@ TEST_F(OffscreenFight, TheGroundDrawnWithShadowPatchesLooksAsIfLookedUpEverywher
     if (std::abs(static_cast<int>(patched[i]) - static_cast<int>(everywhere[i])) > 2) ++differing;
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OffscreenFight, TheFacesLeftOutBeforeGlAreThoseGlLeavesOut) {
+  // The boss, the hero and the rocks, lit and casting, with the sun low and from the side so that
+  // many faces are turned from it but not from the camera.
+  for (int i = 0; i < 3; ++i) world.Step(60);
+  auto& settings = RenderSettings::Of(world.scene()).values;
+  settings.shadows = true;
+  settings.sunDirection = glm::cross(LevelTowardsCamera(BossPosition()), kUp) - Vec3(0.0f, 0.5f, 0.0f);
+  BuildSceneDrawList(world.scene(), gl->font(), kWidth, kHeight, list);
+  gl->Draw(list);
+  const long leftOut = gl->stats().meshTriangles;
+  const std::vector<uint8_t> shortWay = gl->ReadPixels(kWidth, kHeight);
+  gl->LeaveOutTurnedAwayFaces(false);
+  gl->Draw(list);
+  const long handed = gl->stats().meshTriangles;
+  const std::vector<uint8_t> longWay = gl->ReadPixels(kWidth, kHeight);
+  gl->LeaveOutTurnedAwayFaces(true);
+  // Closed meshes turn about half their faces away from each of the two.
+  EXPECT_LT(leftOut, handed * 6 / 10);
+  int differing = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < shortWay.size(); ++i) {
+    if (shortWay[i] != longWay[i] && differing++ == 0) first = i / 4;
+  }
+  EXPECT_EQ(differing, 0) << "first at pixel " << first % kWidth << "," << first / kWidth << " from the top";
 }
 
 TEST_F(OffscreenFight, EachLettersOutlineLooksAsIfItsCopiesWereDrawnOneAfterAnother) {
