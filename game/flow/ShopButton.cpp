@@ -41,6 +41,11 @@ void ShopButton::Pressed() {
   }
   if (Affordable()) return;
   Shake();
+  // The buttons share one notice: the latest press holds it for its full time, and an earlier
+  // press's time running out does not take it away.
+  for (ShopButton* other : FindObjectsOfType<ShopButton>()) {
+    if (other != this && other->notice.get() == notice.get()) other->noticeLeft_ = 0.0f;
+  }
   noticeLeft_ = noticeSeconds;
   platform::SetActive(notice, true);
 }

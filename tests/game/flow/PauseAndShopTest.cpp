@@ -281,6 +281,23 @@ TEST(ShopPrices, ABuyThatEmptiesThePurseTurnsThePricesShort) {
   EXPECT_EQ(world.scene().Find("/UI/Menu/Shop/Damage/Price")->GetComponent<TextLabel>()->color, button->shortColor);
 }
 
+// The three buttons share the one "not enough coins" notice: a second short press shows it for
+// its full time, not until the first press's time runs out.
+TEST(ShopPrices, TheNoticeOfAShortPressStaysItsTimeAfterAnEarlierOne) {
+  TestWorld world;
+  world.prefs.WriteInt("Coins", 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  const SceneObject* notice = world.scene().Find("/UI/Menu/Shop/Notice");
+  const auto* health = world.scene().Find("/UI/Menu/Shop/Health")->GetComponent<game::ShopButton>();
+  const int frames = static_cast<int>(health->noticeSeconds * 60.0f);
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Damage", frames / 2));
+  ASSERT_TRUE(notice->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/Shop/Health", frames - 10));
+  EXPECT_TRUE(notice->activeInHierarchy()) << "the damage button's time took away the health button's notice";
+  world.Step(20);
+  EXPECT_FALSE(notice->activeInHierarchy());
+}
+
 // At the cap the warrior upgrade is sold out, whatever the purse holds: no price, and a press
 // shakes the button without saying the coins are short, and buys nothing.
 TEST_P(ShopPrices, TheWarriorButtonAtTheCapShowsNoPriceAndSaysNothingOfCoins) {
