@@ -1,6 +1,7 @@
 #include "game/flow/FightHud.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/boss/BossController.h"
@@ -45,9 +46,13 @@ void FightHud::Mirror(const platform::Slider* source, const platform::Ref<platfo
     bar->SetMaxValue(source->maxValue());
     bar->SetValue(source->value());
   }
+  // A bar holds a float: a health at the top of the int range reads as 2^31, which is no int.
+  const auto whole = [](double v) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  };
   // Rounded up: a bar with a sliver left does not read 0.
-  const int value = static_cast<int>(std::ceil(source->value()));
-  const int max = static_cast<int>(std::lround(source->maxValue()));
+  const int value = whole(std::ceil(source->value()));
+  const int max = whole(std::round(source->maxValue()));
   if (value == shown.value && max == shown.max) return;
   shown = Shown{value, max};
   if (platform::TextLabel* label = numbers.get()) label->text = std::to_string(value) + " / " + std::to_string(max);

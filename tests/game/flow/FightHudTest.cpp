@@ -2,6 +2,7 @@
 // first moment of the fight; and the first fight's banner gone once the fight starts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "game/boss/BossController.h"
@@ -56,6 +57,19 @@ TEST(FightHud, NamesTheBossAndItsPlaceAmongThemAndCountsTheirHealth) {
     EXPECT_EQ(Text(scene, "/UI/GameUI/Top/HeroBar/Numbers"),
               std::to_string(hero->healthPointHero) + " / " + std::to_string(heroFull));
   }
+}
+
+// Healths saved at the top of the int range (an edited store) read as that number, not as a
+// negative one: the bars' floats round them up to 2^31.
+TEST(FightHud, CountsHealthsAtTheTopOfTheRangeAsTheyAre) {
+  TestWorld world;
+  world.prefs.WriteInt("BossHP", INT32_MAX);
+  world.prefs.WriteInt("HealthPointHero", INT32_MAX);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 150));
+  const std::string full = std::to_string(INT32_MAX) + " / " + std::to_string(INT32_MAX);
+  EXPECT_EQ(Text(world.scene(), "/UI/GameUI/Top/BossBar/Numbers"), full);
+  EXPECT_EQ(Text(world.scene(), "/UI/GameUI/Top/HeroBar/Numbers"), full);
 }
 
 TEST(FightHud, TheFirstFightsBannerLeavesWithTheMenu) {
