@@ -91,6 +91,7 @@ void UIController::InitializationBots() {
 }
 
 void UIController::WinAction() {
+  winPending_ = true;
   CelebrateBots();
   platform::SetActive(marks, false);
   platform::SetActive(spellsPlacement, false);
@@ -105,18 +106,29 @@ void UIController::CelebrateBots() {
 
 void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
-  // The next level, the next boss and the reward are saved together.
-  platform::PrefBatch batch(Prefs());
-  if (LevelController* level = _levelController.get()) level->ChangeLevel();
+  winPending_ = false;
+  SaveWin();
   Invoke<&UIController::DelayActionMoney>(kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
   platform::SetActive(winWindow, true);
   engine().audio().PlayOneShot(winSound.get());
   platform::SetActive(header, true);
+}
+
+void UIController::SaveWin() {
+  platform::PrefBatch batch(Prefs());
+  if (LevelController* level = _levelController.get()) level->ChangeLevel();
   Prefs().WriteInt(keys::kSkinBoss, SaturatedAdd(Prefs().ReadInt(keys::kSkinBoss), 1));
   // The reward is the player's from here on, saved with the advance; the count-up only shows it.
   Prefs().WriteInt(keys::kCoins, SaturatedAdd(Prefs().ReadInt(keys::kCoins), kWinReward));
+}
+
+void UIController::OnApplicationQuit() {
+  // The boss fell in the last moments before the quit: the win is the player's, saved once.
+  if (!winPending_) return;
+  winPending_ = false;
+  SaveWin();
 }
 
 void UIController::DelayActionMoney() {

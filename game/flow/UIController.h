@@ -57,6 +57,8 @@ class UIController : public platform::Behaviour {
   static void Describe(platform::ClassBuilder<UIController>& c);
 
   void Start() override;
+  // A win whose window has not opened yet is saved all the same.
+  void OnApplicationQuit() override;
 
   void Initialization();
   void InitializationCoinText();
@@ -79,6 +81,11 @@ class UIController : public platform::Behaviour {
 
  private:
   void ReloadScene();
+  // The next level, the next boss and the reward, saved together.
+  void SaveWin();
+
+  // From the boss's death until the win window opens.
+  bool winPending_ = false;
 };
 
 }  // namespace game

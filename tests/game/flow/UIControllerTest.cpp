@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/boss/BossController.h"
 #include "game/flow/FlowScene.h"
 #include "game/flow/UIController.h"
 #include "platform/ui/Graphic.h"
+#include "support/ShippedArena.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -184,6 +186,35 @@ TEST_F(Flow, FiveFightsWalkThroughFourEnvironmentsAndWrap) {
       w.Step();
     }
     EXPECT_EQ(shown, c.shown) << c.levels;
+  }
+}
+
+// The boss falls and the game is closed before the win window opens: the reward, the next boss and
+// the next arena are kept all the same, and a quit after the window does not pay a second time.
+TEST(QuitAfterAWin, KeepsTheWinOnce) {
+  struct Row {
+    int framesAfterTheFall;
+    bool bossFalls;
+  } rows[] = {{1, true}, {60, true}, {150, true}, {400, true}, {60, false}};
+  for (const Row& row : rows) {
+    TestWorld world;
+    world.prefs.WriteInt("Coins", 230);
+    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+    ASSERT_NO_FATAL_FAILURE(testing_support::TapWidget(world, "/UI/Menu/StartButton", 150));
+    auto* boss = world.scene().FindObjectOfType<game::BossController>();
+    ASSERT_TRUE(boss);
+    if (row.bossFalls) {
+      // The bar runs down to nothing, then the boss falls.
+      boss->GetDamage(world.prefs.ReadInt("BossHP"));
+      for (int frame = 0; frame < 600 && !boss->isDead; ++frame) world.Step();
+      ASSERT_TRUE(boss->isDead);
+    }
+    world.Step(row.framesAfterTheFall);
+    world.engine.Quit();
+    const int won = row.bossFalls ? 1 : 0;
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), 230 + 100 * won) << row.framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), won) << row.framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("Level"), won) << row.framesAfterTheFall;
   }
 }
 
