@@ -2,6 +2,7 @@
 // by the scale factor. A world canvas (a health bar over the boss) lives in the 3D scene.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,23 +19,32 @@ class Canvas : public Behaviour {
   int sortingOrder = 0;                // higher draws in front
   // = 0: the scale factor stays as set. Otherwise it follows the screen: pixels high / this.
   float referenceHeight = 0.0f;
+  // = 0: only the height counts. Otherwise a screen narrower than this many units at the height's
+  // scale is scaled by its width instead (pixels wide / this), so that this width always fits.
+  float referenceWidth = 0.0f;
 
   static void Describe(ClassBuilder<Canvas>& c) {
     c.Field("renderMode", &Canvas::renderMode)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceHeight", &Canvas::referenceHeight);
+        .Field("referenceHeight", &Canvas::referenceHeight)
+        .Field("referenceWidth", &Canvas::referenceWidth);
   }
   void Awake() override { FitScreen(); }
   void LateUpdate() override { FitScreen(); }
   void FitScreen() {
-    if (referenceHeight > 0.0f && Input().screenHeight() > 0) {
-      scaleFactor = static_cast<float>(Input().screenHeight()) / referenceHeight;
+    const PointerInput& in = Input();
+    if (referenceHeight > 0.0f && in.screenHeight() > 0) {
+      scaleFactor = static_cast<float>(in.screenHeight()) / referenceHeight;
+      if (referenceWidth > 0.0f && in.screenWidth() > 0) {
+        scaleFactor = std::min(scaleFactor, static_cast<float>(in.screenWidth()) / referenceWidth);
+      }
     }
   }
   std::string Validate(const Registry&) const override {
     if (renderMode != "overlay" && renderMode != "world") return "renderMode is \"overlay\" or \"world\"";
     if (!(scaleFactor > 0.0f)) return "scaleFactor must be more than 0";
+    if (!(referenceWidth >= 0.0f)) return "referenceWidth must be 0 or more";
     return {};
   }
   bool IsOverlay() const { return renderMode == "overlay"; }

@@ -1,5 +1,6 @@
-// The shipped arena at a chosen screen size (the phone's, the landscape's, the tablet's) for the
-// tests of what follows the window's shape, with taps on widgets the way a finger gives them.
+// The shipped arena at a chosen screen size (the phone's, a tall phone's, the landscape's, the
+// tablet's) for the tests of what follows the window's shape, with taps on widgets the way a finger
+// gives them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +18,11 @@ struct ScreenShape {
   int height;
 };
 
-// Portrait phone, landscape phone, tablet.
-inline const auto kScreenShapes = ::testing::Values(ScreenShape{540, 960}, ScreenShape{960, 540}, ScreenShape{1536, 2048});
+// Portrait phone, a tall narrow phone, landscape phone, tablet, a landscape tablet and two small
+// odd windows.
+inline const auto kScreenShapes =
+    ::testing::Values(ScreenShape{540, 960}, ScreenShape{360, 800}, ScreenShape{960, 540}, ScreenShape{1536, 2048},
+                      ScreenShape{1600, 1200}, ScreenShape{320, 480}, ScreenShape{400, 400});
 
 // "960x540", to name a parameterised case.
 inline std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {

@@ -1,7 +1,7 @@
-// Every text of the menu, the tutorial, the fight's display and the windows sits inside the screen
-// at the phone's, the landscape's and the tablet's shapes, each button's text inside its button,
-// and the tutorial's hints are drawn over the buttons they point at. Read from the frame's draw
-// list, as the renderer would draw it.
+// Every text and picture of the menu, the tutorial, the fight's display and the windows sits
+// inside the screen at the phone's, a tall narrow phone's, the landscape's, the tablets' and small
+// windows' shapes, each button's text inside its button, and the tutorial's hints are drawn over
+// the buttons they point at. Read from the frame's draw list, as the renderer would draw it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,18 +36,20 @@ class HudLayout : public ::testing::TestWithParam<testing_support::ScreenShape> 
 
   void Draw(TestWorld& world) { BuildSceneDrawList(world.scene(), *font, GetParam().width, GetParam().height, list); }
 
-  // Each glyph and outline of the overlay inside the screen, and inside its button when it is on one.
+  // Each picture, glyph and outline of the overlay inside the screen (a button, a bar or a window
+  // cut by the screen's edge), and each glyph inside its button when it is on one.
   void ExpectTextInside(TestWorld& world, const char* moment) {
     Draw(world);
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
     int glyphs = 0;
     for (size_t i = list.worldQuads; i < list.quads.size(); ++i) {
       const QuadDraw& q = list.quads[i];
-      if (q.shape != QuadShape::Glyph && q.shape != QuadShape::GlyphOutline) continue;
-      glyphs += q.shape == QuadShape::Glyph ? 1 : 0;
       const std::string path = q.source ? q.source->Path() : "?";
       EXPECT_TRUE(q.min.x >= -1.0f && q.min.y >= -1.0f && q.min.x + q.size.x <= w + 1.0f && q.min.y + q.size.y <= h + 1.0f)
-          << moment << ": " << path << " leaves the screen at " << q.min.x << "," << q.min.y;
+          << moment << ": " << path << " leaves the screen at " << q.min.x << "," << q.min.y << " size " << q.size.x << "x"
+          << q.size.y;
+      if (q.shape != QuadShape::Glyph && q.shape != QuadShape::GlyphOutline) continue;
+      glyphs += q.shape == QuadShape::Glyph ? 1 : 0;
       const Button* button = q.source ? q.source->GetComponentInParent<Button>() : nullptr;
       if (!button || button->gameObject().GetComponent<Graphic>() == nullptr) continue;
       // The outline reaches a few pixels past the letters.
