@@ -1,6 +1,9 @@
 #include "game/hazards/StoneController.h"
 
+#include <algorithm>
+
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/SceneObject.h"
 
 #include "game/fx/FightEffects.h"
 #include "platform/physics/Collider.h"
@@ -22,9 +25,29 @@ void StoneController::Initialization() {
 }
 
 void StoneController::DisableCollider() {
+  isGiveDamage = true;  // harmless from now on
+  // One that came to rest on the hero's head (or a warrior's) would hang in the air once they
+  // moved: it keeps falling until it lies on the ground.
+  if (movers_ > 0) {
+    toRest_ = true;
+    return;
+  }
+  Rest();
+}
+
+void StoneController::Rest() {
+  toRest_ = false;
   // The stone stays where it came to rest instead of dropping through the ground.
   if (auto* body = _rigidbody.get()) body->SetKinematic(true);
   SetOwnColliderEnabled(false);
+}
+
+void StoneController::Touch(const platform::Contact& c, int change) {
+  const platform::SceneObject* other = c.gameObject.get();
+  const bool mover = other && other->GetComponent<platform::RigidBody>();
+  int& count = mover ? movers_ : ground_;
+  count = std::max(0, count + change);
+  if (toRest_ && movers_ == 0 && ground_ > 0) Rest();
 }
 
 void StoneController::GiveDamage(const platform::Contact& collision) {

@@ -18,8 +18,10 @@ class StoneController : public Spell {
 
   void OnCollisionEnter(const platform::Contact& c) override {
     if (!HitsLayer(c)) Land();
+    Touch(c, 1);
     GiveDamage(c);
   }
+  void OnCollisionExit(const platform::Contact& c) override { Touch(c, -1); }
 
   void Initialization() override;
   void DisableCollider();
@@ -31,7 +33,15 @@ class StoneController : public Spell {
   platform::Collider* OwnCollider() const override { return _meshCollider.get(); }
 
  private:
+  // Counts what it touches: things with a body of their own (the hero, a warrior), which can walk
+  // off from under it, and the rest (the ground).
+  void Touch(const platform::Contact& c, int change);
+  // Held where it lies, without its collider.
+  void Rest();
   bool landed_ = false;
+  int movers_ = 0;
+  int ground_ = 0;
+  bool toRest_ = false;  // harmless, but still lying on something that can walk off
 };
 
 }  // namespace game

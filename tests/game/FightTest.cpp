@@ -281,6 +281,28 @@ TEST_F(Fight, TheBossFallsAsARagdollAndStonesLieOnTheGround) {
   }
 }
 
+TEST_F(Fight, AStoneThatLandsOnTheHerosHeadEndsOnTheGroundNotHangingInTheAir) {
+  world.prefs.WriteInt("NumberOfBots", 0);  // no warriors: the boss never starts its own attacks
+  StartFight();
+  const int health = hero->healthPointHero;
+  // The hero stands still: the stone falls on the head and lies there until it turns harmless.
+  boss->ThrowOneStoneToPlayer();
+  world.Step(170);
+  Ref<SceneObject> rock;
+  for (auto* body : world.scene().FindObjectsOfType<RigidBody>()) {
+    if (body->gameObject().name == "Rock") rock = Ref<SceneObject>(&body->gameObject());
+  }
+  ASSERT_TRUE(rock);
+  // The hero walks off; the stone comes to rest on the ground, harmless (its lifetime is 5 s).
+  Steer(1.0f, 60);
+  world.Step(30);
+  ASSERT_TRUE(rock);
+  EXPECT_LT(rock->transform().position().y, 0.8f);  // its radius is 0.5
+  EXPECT_GT(rock->transform().position().y, 0.3f);
+  EXPECT_TRUE(rock->GetComponent<RigidBody>()->isKinematic());
+  EXPECT_EQ(health - hero->healthPointHero, 50);
+}
+
 TEST_F(Fight, TheGolemRisesBeforeTheHeroInView) {
   StartFight();
   Steer(1.0f, 120);
