@@ -175,6 +175,8 @@ void BareBullet::Parts::DropGone(const platform::PhysicsWorld::Impl& im) {
   });
 }
 
+void BareBullet::DropGone(const platform::PhysicsWorld& from) { parts_->DropGone(from.internals()); }
+
 void BareBullet::TakePoses(const platform::PhysicsWorld& from, float dt) {
   const platform::PhysicsWorld::Impl& im = from.internals();
   parts_->DropGone(im);

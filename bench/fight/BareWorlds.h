@@ -22,6 +22,9 @@ class BareBullet {
   // colliders on their own) at its next step: the next Step puts them there (else where they
   // were copied), at the speed they were carried.
   void TakePoses(const platform::PhysicsWorld& from, float dt);
+  // Lets go of the copies of what the engine has dropped or made again since (a contact's handler
+  // may do so within the engine's step): their shapes are gone with them. TakePoses does it too.
+  void DropGone(const platform::PhysicsWorld& from);
   void Step(float dt);
   int manifolds() const;
 

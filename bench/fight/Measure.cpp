@@ -36,23 +36,25 @@ bool RunIntoFight(FightRun& run, int fightFrames) {
 
 // Times `a` and `b` by turns, `perBlock` runs of one and then of the other; every other block
 // the other one goes first (whichever goes first in a block came out a few percent slower, even
-// with two copies of the same crowd).
-template <class A, class B>
-void Alternate(int blocks, int perBlock, A&& a, B&& b, std::vector<double>& ta, std::vector<double>& tb) {
-  auto run = [perBlock](auto& step, std::vector<double>& times) {
+// with two copies of the same crowd). `beforeB`, untimed, runs before each run of `b`.
+template <class A, class B, class BeforeB>
+void Alternate(int blocks, int perBlock, A&& a, B&& b, std::vector<double>& ta, std::vector<double>& tb, BeforeB&& beforeB) {
+  auto run = [perBlock](auto& step, std::vector<double>& times, auto& before) {
     for (int i = 0; i < perBlock; ++i) {
+      before();
       const auto t = Clock::now();
       step();
       times.push_back(MsSince(t));
     }
   };
+  auto nothing = [] {};
   for (int k = 0; k < blocks; ++k) {
     if (k % 2 == 0) {
-      run(a, ta);
-      run(b, tb);
+      run(a, ta, nothing);
+      run(b, tb, beforeB);
     } else {
-      run(b, tb);
-      run(a, ta);
+      run(b, tb, beforeB);
+      run(a, ta, nothing);
     }
   }
 }
@@ -103,7 +105,8 @@ SideBySide MeasureSideBySide(const Bench& bench, int warriors, bool heavy, uint6
     BareCrowd bare(*nav);
     out.agents = bare.agents();
     std::vector<double> mine, theirs;
-    Alternate(10, 12, [&] { nav->AfterUpdate(kStep); }, [&] { bare.Update(kStep); }, mine, theirs);
+    Alternate(
+        10, 12, [&] { nav->AfterUpdate(kStep); }, [&] { bare.Update(kStep); }, mine, theirs, [] {});
     out.crowdMs = Median(mine);
     out.bareCrowdMs = Median(theirs);
     out.crowdRatio = out.bareCrowdMs > 0.0 ? out.crowdMs / out.bareCrowdMs : 0.0;
@@ -113,7 +116,10 @@ SideBySide MeasureSideBySide(const Bench& bench, int warriors, bool heavy, uint6
   if (auto* physics = platform::PhysicsWorld::Of(run.scene())) {
     BareBullet bare(*physics);
     std::vector<double> mine, theirs;
-    Alternate(10, 30, [&] { physics->FixedStep(kStep); }, [&] { bare.Step(kStep); }, mine, theirs);
+    // The engine's step delivers contacts, whose handlers may drop or remake bodies (a stone
+    // coming to rest): the bare world lets go of those first.
+    Alternate(
+        10, 30, [&] { physics->FixedStep(kStep); }, [&] { bare.Step(kStep); }, mine, theirs, [&] { bare.DropGone(*physics); });
     out.physicsMs = Median(mine);
     out.barePhysicsMs = Median(theirs);
     out.physicsRatio = out.barePhysicsMs > 0.0 ? out.physicsMs / out.barePhysicsMs : 0.0;
