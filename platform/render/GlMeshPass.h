@@ -1,8 +1,8 @@
 // The world's meshes in GL: every drawn mesh's triangles put into the world on the CPU, those
-// turned away left out there (a software rasterizer pays for each triangle it is handed, drawn
-// or not), and filled into one vertex buffer per frame with its material, drawn with one call for the solids
-// and one for the decals; the shadow map's casters likewise, positions only, in one call. Not
-// instanced: a software rasterizer takes each instance of a call as a draw of its own.
+// turned away left out there (a software rasterizer pays for each triangle it is handed, drawn or
+// not), and filled into one vertex buffer per frame with its material, drawn with one call for
+// the solids and one for the decals; the shadow map's casters likewise, positions only, in one
+// call. Not instanced: a software rasterizer takes each instance of a call as a draw of its own.
 #pragma once
 
 #include <initializer_list>

@@ -27,6 +27,17 @@ void StartTheTutorialsFight(TestWorld& world, int framesAfter) {
   ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", framesAfter));
 }
 
+// A finger put down at `from`, moved to `to` a frame later and held there `heldFrames` frames,
+// then lifted.
+void Drag(TestWorld& world, Vec2 from, Vec2 to, int heldFrames) {
+  world.engine.input().Push({PointerEvent::Kind::Down, from});
+  world.Step();
+  world.engine.input().Push({PointerEvent::Kind::Move, to});
+  world.Step(heldFrames);
+  world.engine.input().Push({PointerEvent::Kind::Up, to});
+  world.Step();
+}
+
 TEST(Pause, StopsTheFightUntilResumed) {
   TestWorld world;
   ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
@@ -43,12 +54,7 @@ TEST(Pause, StopsTheFightUntilResumed) {
   world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 800.0f)});
   world.Step();
   world.engine.input().Push({PointerEvent::Kind::Up, Vec2(270.0f, 800.0f)});
-  world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
-  world.Step();
-  world.engine.input().Push({PointerEvent::Kind::Move, Vec2(400.0f, 200.0f)});
-  world.Step(120);
-  world.engine.input().Push({PointerEvent::Kind::Up, Vec2(400.0f, 200.0f)});
-  world.Step();
+  Drag(world, Vec2(270.0f, 200.0f), Vec2(400.0f, 200.0f), 120);
   EXPECT_EQ(world.engine.time().time, time);
   EXPECT_EQ(hero->transform().position(), heroAt);
   EXPECT_TRUE(scene.FindObjectsOfType<game::ArrowController>().empty());
@@ -184,12 +190,7 @@ TEST(Pause, PressesOnTheWindowsLowerHalfDoNotEndTheSteeringStep) {
     EXPECT_EQ(world.engine.time().timeScale, 0.0f);
     EXPECT_TRUE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
     // Steering, once the window is gone, ends the step as ever.
-    world.engine.input().Push({PointerEvent::Kind::Down, Vec2(270.0f, 200.0f)});
-    world.Step();
-    world.engine.input().Push({PointerEvent::Kind::Move, Vec2(350.0f, 200.0f)});
-    world.Step(3);
-    world.engine.input().Push({PointerEvent::Kind::Up, Vec2(350.0f, 200.0f)});
-    world.Step();
+    Drag(world, Vec2(270.0f, 200.0f), Vec2(350.0f, 200.0f), 3);
     EXPECT_EQ(world.engine.time().timeScale, 1.0f);
     EXPECT_FALSE(world.scene().Find("/UI/Tutorial/Steer")->activeInHierarchy());
   }
