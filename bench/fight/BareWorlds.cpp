@@ -24,9 +24,10 @@ struct BareBullet::Parts {
   btCollisionDispatcher dispatcher{&config};
   // The engine's collision algorithms, so that the two differ only in the engine's own work.
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleOnBox = platform::physics::UseCapsuleOnBox(dispatcher, config);
-  btDbvtBroadphase broadphase;
+  // The engine's broadphase too.
+  std::unique_ptr<btBroadphaseInterface> broadphase = platform::physics::MakeBroadphase();
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world{&dispatcher, broadphase.get(), &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   // Each copy with the engine's part it stands for (its body, or its collider on its own, found
   // again by handle) and the engine's proxy of it: once the engine drops or remakes that proxy

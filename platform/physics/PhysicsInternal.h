@@ -46,6 +46,13 @@ inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 // An object's world position and rotation as a Bullet transform.
 btTransform WorldPose(const SceneObject& o);
 
+// The most bodies and colliders one world holds (the sorted broadphase's room); one more touches
+// nothing, with a warning.
+inline constexpr int kBroadphaseCapacity = 16000;
+// The engine's broadphase: boxes kept sorted along each axis, so that a crowd moving a little
+// each step costs little (a tree's queries went through every overlapping box, filtered or not).
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
+
 // One object in the Bullet world: a rigid body with the colliders that move with it, or one
 // fixed or trigger collider. A single convex collider goes in as its own shape, the Bullet object
 // sitting at the collider's centre (offset within the owner); anything else as a compound, each
@@ -188,9 +195,11 @@ struct PhysicsWorld::Impl {
   std::shared_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleOnBox;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+  // The most bodies and colliders the world takes (a test may make it less).
+  int room = physics::kBroadphaseCapacity;
 
   uint64_t nextId = 1;
   std::vector<Collider*> colliders;  // present colliders, in order of joining

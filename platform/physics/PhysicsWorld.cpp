@@ -4,7 +4,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Layers.h"
@@ -26,10 +28,14 @@ namespace {
 // Metres per second; see SyncTransformsIn.
 constexpr float kMaxCarriedSpeed = 30.0f;
 
-// The room Bullet's broadphase leaves round each moving object's box in its tree, metres. Its
-// default, 5 cm, is about what a walking warrior covers in a step, so most of the crowd left its
-// box and went into the tree again every step; twice that halves it, for a few more boxes met.
+// The room the broadphase's tree for rays and box queries leaves round each moving object's box,
+// metres. Bullet's default, 5 cm, is about what a walking warrior covers in a step, so most of the
+// crowd left its box and went into the tree again every step; twice that halves it.
 constexpr btScalar kTreeMargin = 0.1f;
+
+// The broadphase sorts the boxes along each axis within these bounds (a box beyond them is held
+// at their edge, where it still meets what it overlaps): 3 cm steps across 2 km.
+constexpr btScalar kWorldHalfSize = 1000.0f;
 
 // Bullet's collision configuration: its pools of contact manifolds and collision algorithms took
 // a millisecond to set up at every scene load when each world had its own. Nothing in it changes
@@ -47,6 +53,27 @@ namespace physics {
 
 btTransform WorldPose(const SceneObject& o) {
   return btTransform(ToBt(o.transform().rotation()), ToBt(o.transform().position()));
+}
+
+namespace {
+
+// Bullet's sweep and prune keeps a tree beside its sorted lists for rays and box queries, and
+// leaves it as the objects went in and moved; its own tree broadphase tidies its tree a little
+// every step, and so does this.
+class SortedBroadphase final : public btAxisSweep3 {
+ public:
+  using btAxisSweep3::btAxisSweep3;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    btAxisSweep3::calculateOverlappingPairs(dispatcher);
+    if (m_raycastAccelerator) m_raycastAccelerator->m_sets[0].optimizeIncremental(1);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+  const btVector3 half(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
+  return std::make_unique<SortedBroadphase>(-half, half, static_cast<unsigned short>(kBroadphaseCapacity));
 }
 
 btTransform Proxy::ObjectPose() const { return WorldPose(*owner) * offset; }
@@ -74,7 +101,7 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s), filter(matrix), config(ThreadColl
   capsuleOnBox = physics::UseCapsuleOnBox(*dispatcher, *config);
   // A setting of Bullet's own, for every world in the process.
   gDbvtMargin = kTreeMargin;
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = physics::MakeBroadphase();
   world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, config.get());
   world->getPairCache()->setOverlapFilterCallback(&filter);
   world->setGravity(btVector3(0, -9.81f, 0));
@@ -92,6 +119,11 @@ RigidBody* PhysicsWorld::Impl::BodyFor(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::AddToWorld(Proxy& p) {
+  if (world->getNumCollisionObjects() >= room) {
+    LogWarning("physics: the world holds " + std::to_string(room) + " bodies and colliders; " + p.owner->Path() +
+               " touches nothing");
+    return;
+  }
   if (auto* rb = btRigidBody::upcast(p.object.get())) {
     if (p.colliders.empty()) {
       world->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, 0);  // touches nothing
@@ -235,7 +267,7 @@ void PhysicsWorld::Impl::SyncTransformsIn(float dt) {
     const btTransform& was = p->object->getWorldTransform();
     if (pose.getOrigin() != was.getOrigin() || !(pose.getBasis() == was.getBasis())) {
       p->object->setWorldTransform(pose);
-      if (!btRigidBody::upcast(p->object.get())) world->updateSingleAabb(p->object.get());
+      if (!btRigidBody::upcast(p->object.get()) && p->object->getBroadphaseHandle()) world->updateSingleAabb(p->object.get());
     }
     if (p->body) {
       auto* rb = btRigidBody::upcast(p->object.get());

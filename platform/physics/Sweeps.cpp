@@ -36,6 +36,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 void PhysicsWorld::Impl::SweepFastMovers() {
   for (physics::Proxy* p : sweepers) {
+    if (!p->object->getBroadphaseHandle()) continue;  // left out of a full world
     const btTransform& now = p->object->getWorldTransform();
     const btVector3 travel = now.getOrigin() - p->lastPosition;
     btVector3 lo, hi;

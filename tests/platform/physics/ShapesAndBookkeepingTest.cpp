@@ -123,4 +123,43 @@ TEST_F(Shapes, AColliderMovesBetweenBodiesAsBodiesAndParentsChange) {
   EXPECT_TRUE(partOf(ball));
 }
 
+TEST_F(Shapes, AWorldFullToItsRoomLeavesTheNextColliderOutWithAWarningAndGoesOn) {
+  // Room for the floor and one ball; one more ball and a collider of its own do not fit.
+  physics->internals().room = 2;
+  auto ball = [&](const std::string& name, float x) -> SceneObject& {
+    SceneObject& o = Hidden(name);
+    o.transform().localPosition = Vec3(x, 1.0f, 0.0f);
+    o.AddComponent<SphereCollider>().radius = 0.2f;
+    o.AddComponent<RigidBody>();
+    o.AddComponent<Touches>();
+    return o;
+  };
+  auto warningOf = [](SceneObject& o) {
+    testing::internal::CaptureStderr();
+    o.SetActive(true);
+    return testing::internal::GetCapturedStderr();
+  };
+  SceneObject& last = ball("Last", 0.0f);
+  SceneObject& extra = ball("Extra", 3.0f);
+  SceneObject& loose = Hidden("Loose");
+  loose.AddComponent<BoxCollider>();
+  EXPECT_EQ(warningOf(last), "");
+  EXPECT_NE(warningOf(extra).find("Extra touches nothing"), std::string::npos);
+  EXPECT_NE(warningOf(loose).find("Loose touches nothing"), std::string::npos);
+  // Moved, stepped, and the world answering rays: the ones left out never land, nothing breaks.
+  loose.transform().localPosition = Vec3(6.0f, 1.0f, 0.0f);
+  world.Step(120);
+  EXPECT_EQ(last.GetComponent<Touches>()->enters, 1);
+  EXPECT_EQ(extra.GetComponent<Touches>()->enters, 0);
+  RaycastHit hit;
+  EXPECT_TRUE(physics->Raycast(Ray{Vec3(0, 5, 0), Vec3(0, -1, 0)}, 10.0f, -1, hit));
+  // One gone makes room for another.
+  scene->Destroy(last);
+  world.Step(1);
+  SceneObject& again = ball("Again", -3.0f);
+  EXPECT_EQ(warningOf(again), "");
+  world.Step(120);
+  EXPECT_EQ(again.GetComponent<Touches>()->enters, 1);
+}
+
 }  // namespace
