@@ -281,6 +281,36 @@ TEST_F(Fight, TheBossFallsAsARagdollAndStonesLieOnTheGround) {
   }
 }
 
+TEST_F(Fight, AWarriorDownedAtTheBossComesToRestOnTheGroundNearWhereItFell) {
+  world.prefs.WriteInt("BossHP", 1000000);
+  StartFight();
+  // The first warrior to reach the boss and strike is downed there.
+  game::BotController* downed = nullptr;
+  for (int i = 0; i < 60 * 20 && !downed; ++i) {
+    world.Step();
+    for (auto* w : world.scene().FindObjectsOfType<game::BotController>()) {
+      auto* a = w->GetComponent<Animator>();
+      if (a && a->currentStateName() == "Attack") downed = w;
+    }
+  }
+  ASSERT_NE(downed, nullptr);
+  const Vec3 fell = downed->transform().position();
+  downed->GetDamage(downed->healtPoint);
+  ASSERT_TRUE(downed->isDead);
+  world.Step(60 * 8);
+  for (const char* part : {"Body", "Head"}) {
+    SCOPED_TRACE(part);
+    SceneObject* o = downed->gameObject().FindChild(part);
+    ASSERT_NE(o, nullptr);
+    const Vec3 at = o->transform().position();
+    // On the ground (not fallen off the arena's edge), a few steps away, and still.
+    EXPECT_GT(at.y, 0.1f);
+    EXPECT_LT(at.y, 0.5f);
+    EXPECT_LT(glm::length(Vec3(at.x - fell.x, 0.0f, at.z - fell.z)), 8.0f);
+    EXPECT_LT(glm::length(o->GetComponent<RigidBody>()->velocity()), 0.05f);
+  }
+}
+
 TEST_F(Fight, AStoneThatLandsOnTheHerosHeadEndsOnTheGroundNotHangingInTheAir) {
   world.prefs.WriteInt("NumberOfBots", 0);  // no warriors: the boss never starts its own attacks
   StartFight();

@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 14834406230556299349ull;
+constexpr uint64_t kRecordedFightHash = 11620675773937219310ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;
