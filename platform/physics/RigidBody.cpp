@@ -52,9 +52,12 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
     rb->setAngularFactor(btVector3(0, 0, 0));
     rb->setLinearVelocity(btVector3(0, 0, 0));
     rb->setAngularVelocity(btVector3(0, 0, 0));
+    // Held unturning, it has no spin for the solver to work gyroscopic forces out of.
+    rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   } else {
     rb->setLinearFactor(btVector3(1, 1, 1));
     rb->setAngularFactor(btVector3(1, 1, 1));
+    rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   }
   rb->setFlags(b.useGravity() ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   rb->setGravity(b.useGravity() ? world->getGravity() : btVector3(0, 0, 0));
