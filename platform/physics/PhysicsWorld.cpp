@@ -30,8 +30,10 @@ constexpr float kMaxCarriedSpeed = 30.0f;
 
 // The room the broadphase's tree for rays and box queries leaves round each moving object's box,
 // metres. Bullet's default, 5 cm, is about what a walking warrior covers in a step, so most of the
-// crowd left its box and went into the tree again every step; twice that halves it.
-constexpr btScalar kTreeMargin = 0.1f;
+// crowd went into the tree again every step. The tree only answers the few rays and sweeps of a
+// step, which the shapes themselves then decide: half a metre lets a warrior walk some ten steps
+// before its box goes in again.
+constexpr btScalar kTreeMargin = 0.5f;
 
 // The broadphase sorts the boxes along each axis within these bounds (a box beyond them is held
 // at their edge, where it still meets what it overlaps): 3 cm steps across 2 km.
