@@ -66,6 +66,9 @@ struct NavigationSystem::Impl {
   std::vector<NavAgent*> agents;
   int builds = 0;  // meshes built in this scene
   bool buildRequested = false;
+  // The last turn an agent could make in a frame, degrees, and the cosine of its half.
+  float turnStep = 0.0f;
+  float cosHalfTurnStep = 2.0f;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/MathExtras.h"
 #include "platform/navigation/NavigationInternal.h"
@@ -155,9 +156,21 @@ void NavigationSystem::AfterUpdate(float dt) {
       // parent, whose turn does not change the angle between the two.
       const Quat want = parent ? glm::normalize(glm::inverse(parentRotation) * FacingAlong(flat)) : FacingAlong(flat);
       const Quat now = t.localRotation;
-      const float angle = Angle(now, want);
       const float step = a->angularSpeed * dt;
-      t.localRotation = angle <= step || angle <= 0.0f ? want : glm::normalize(glm::slerp(now, want, step / angle));
+      // Within a step's turn it faces the way at once: told by the cosine of half the angle
+      // between the two, against that of half the step (worked out once for the crowd's turning
+      // speed), without working the angle out.
+      if (step != im.turnStep) {
+        im.turnStep = step;
+        im.cosHalfTurnStep = step > 0.0f ? std::cos(0.5f * step * kDeg2Rad) : 2.0f;
+      }
+      const float dot = glm::dot(now, want);
+      if (dot > 0.999999f || std::fabs(dot) >= im.cosHalfTurnStep) {
+        t.localRotation = want;
+      } else {
+        const float angle = Angle(now, want);
+        t.localRotation = angle <= step || angle <= 0.0f ? want : glm::normalize(glm::slerp(now, want, step / angle));
+      }
     }
     if (walking) {
       a->remaining_ = state.remaining;
