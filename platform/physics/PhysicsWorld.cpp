@@ -36,8 +36,10 @@ constexpr float kMaxCarriedSpeed = 30.0f;
 constexpr btScalar kTreeMargin = 0.5f;
 
 // The broadphase sorts the boxes along each axis within these bounds (a box beyond them is held
-// at their edge, where it still meets what it overlaps): 3 cm steps across 2 km.
-constexpr btScalar kWorldHalfSize = 1000.0f;
+// at their edge, where it still meets what it overlaps), in steps of 12 cm across 8 km: a box
+// that moves less than a step keeps its place in the lists, and boxes that come within a step of
+// each other are a pair for the shapes to decide (steps of 0.8, 3, 25 and 50 cm came out slower).
+constexpr btScalar kWorldHalfSize = 4000.0f;
 
 // Bullet's collision configuration: its pools of contact manifolds and collision algorithms took
 // a millisecond to set up at every scene load when each world had its own. Nothing in it changes
