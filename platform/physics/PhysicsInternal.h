@@ -46,9 +46,10 @@ inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 // An object's world position and rotation as a Bullet transform.
 btTransform WorldPose(const SceneObject& o);
 
-// The most bodies and colliders one world holds (the sorted broadphase's room); one more touches
+// The most bodies and colliders one world holds (the sorted broadphase's room, made ready with
+// the world, every scene load: a fight with 100 warriors holds some 350); one more touches
 // nothing, with a warning.
-inline constexpr int kBroadphaseCapacity = 16000;
+inline constexpr int kBroadphaseCapacity = 1024;
 // The engine's broadphase: boxes kept sorted along each axis, so that a crowd moving a little
 // each step costs little (a tree's queries went through every overlapping box, filtered or not).
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
