@@ -115,18 +115,25 @@ TEST(ShippedSounds, WholeFightsStartEveryEventsSoundAndNeverReachFullScale) {
   world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
   std::string error;
   ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
-  // Three fights as they come, then one with a hero that falls to the first blow, and the lose
-  // window after it.
+  // Three fights as they come, then fights with a hero that falls to the first blow until one
+  // lands, and the lose window after it.
+  auto lost = [&bot] {
+    for (const app::FightRecord& f : bot.fights()) {
+      if (f.outcome == app::FightRecord::Outcome::Lost) return true;
+    }
+    return false;
+  };
   int after = 0;
-  for (int frame = 0; frame < 60 * 60 * 5 && after < 4 * 60; ++frame) {
-    if (bot.fights().size() == 3) world.prefs.WriteInt("HealthPointHero", 1);
-    if (bot.fights().size() >= 4) ++after;
+  for (int frame = 0; frame < 60 * 60 * 8 && after < 4 * 60; ++frame) {
+    if (bot.fights().size() >= 3) world.prefs.WriteInt("HealthPointHero", 1);
+    if (bot.fights().size() >= 4 && lost()) ++after;
     bot.BeforeFrame(world.engine);
     world.Step();
     bot.AfterFrame(world.engine);
     ears.Listen();
   }
   ASSERT_GE(bot.fights().size(), 4u);
+  ASSERT_TRUE(lost());
   std::string heard;
   for (const auto& [name, count] : ears.started) heard += name + " " + std::to_string(count) + ", ";
   for (const char* sound : {"BowShot", "ArrowHitBoss", "ArrowHitMark", "ArrowHitGround", "HeroHurt", "BossHurt",
