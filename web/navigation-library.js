@@ -277,6 +277,18 @@ mergeInto(LibraryManager.library, {
   },
   archer_nav_reset_move__deps: ['$archerNav'],
   archer_nav_reset_move: function (id, agent) { archerNav.meshes[id].crowd.resetMoveTarget(agent); },
+  // As the desktop's: a held agent is left on an off-mesh link that plays no motion (this mesh has
+  // none), where the crowd neither moves, steers nor pushes it, though others still meet it.
+  archer_nav_hold_agent__deps: ['$archerNav'],
+  archer_nav_hold_agent: function (id, agent, held) {
+    var R = archerNav.R(), ag = archerNav.meshes[id].crowd.getEditableAgent(agent);
+    if (ag.get_state() === R.DT_CROWDAGENT_STATE_INVALID) return;
+    ag.set_state(held ? R.DT_CROWDAGENT_STATE_OFFMESH : R.DT_CROWDAGENT_STATE_WALKING);
+    if (!held) return;
+    for (var k = 0; k < 3; ++k) { ag.set_vel(k, 0); ag.set_dvel(k, 0); ag.set_nvel(k, 0); }
+    ag.set_nneis(0);
+    ag.set_ncorners(0);
+  },
   archer_nav_place_agent__deps: ['$archerNav'],
   archer_nav_place_agent: function (id, agent, x, y, z, out) {
     var m = archerNav.meshes[id], n = archerNav.nearest(m, [x, y, z]);

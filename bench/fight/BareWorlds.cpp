@@ -235,6 +235,8 @@ BareCrowd::BareCrowd(const platform::NavigationSystem& from) : parts_(std::make_
     const int index = parts_->crowd->addAgent(ag->npos, &ag->params);
     if (index < 0) continue;
     ++agents_;
+    // A held agent (stopped) is held there too.
+    parts_->crowd->getEditableAgent(index)->state = ag->state;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
       // Walking on as the engine's agent walks: on the same path at the same speed.
       dtCrowdAgent* to = parts_->crowd->getEditableAgent(index);

@@ -222,6 +222,21 @@ bool NavBackend::RequestMove(int agent, Vec3 target) {
 
 void NavBackend::ResetMove(int agent) { state_->crowd->resetMoveTarget(agent); }
 
+void NavBackend::HoldAgent(int agent, bool held) {
+  dtCrowdAgent* ag = state_->crowd->getEditableAgent(agent);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+  // The crowd moves, steers and pushes only its walking agents, but finds every agent as a
+  // neighbour; one on an off-mesh link (this mesh has none, so no link's motion plays) is left
+  // where it is.
+  ag->state = held ? DT_CROWDAGENT_STATE_OFFMESH : DT_CROWDAGENT_STATE_WALKING;
+  if (!held) return;
+  dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+  dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
+  dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+  ag->nneis = 0;
+  ag->ncorners = 0;
+}
+
 bool NavBackend::PlaceAgent(int agent, Vec3 p, Vec3& placed) {
   State& st = *state_;
   dtPolyRef ref = 0;

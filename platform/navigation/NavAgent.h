@@ -41,6 +41,8 @@ class NavAgent : public Behaviour {
   // Distance still to walk along the path; 0 once at the destination (or with none).
   float remainingDistance() const { return remaining_; }
   bool isStopped() const { return stopped_; }
+  // A stopped agent stands where it is and holds its place: the others walk round it, and do not
+  // shove it aside as they do one that only has nowhere to go. Started again, it walks on.
   void SetStopped(bool stopped);
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
   Vec3 velocity() const { return velocity_; }

@@ -40,8 +40,8 @@ struct CrowdAgentParams {
   float height = 2.0f;
   float maxAcceleration = 8.0f;
   float maxSpeed = 3.5f;
-  // Whether it steers round the others: only an agent on its way needs to; one that stands is
-  // still pushed aside by those that walk into it.
+  // Whether it steers round the others: only an agent on its way needs to; one that stands (and
+  // is not held, see HoldAgent) is still pushed aside by those that walk into it.
   bool avoidsOthers = true;
 };
 
@@ -76,6 +76,10 @@ class NavBackend {
   // Walks towards target (a point of the mesh); false when it cannot be planned.
   bool RequestMove(int agent, Vec3 target);
   void ResetMove(int agent);
+  // A held agent stands where it is, fixed: the others still steer round it and are kept off it,
+  // but it is not pushed aside, and looks for no neighbours or walls of its own. Let go, it walks
+  // again from there. PlaceAgent still moves a held agent.
+  void HoldAgent(int agent, bool held);
   // Puts the agent on the mesh below p, standing still, and says where; false (and nothing done)
   // when p is off the mesh.
   bool PlaceAgent(int agent, Vec3 p, Vec3& placed);

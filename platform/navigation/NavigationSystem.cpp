@@ -53,7 +53,11 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
     return;
   }
   agent.transform().SetPosition(start);
-  if (agent.hasDestination_ && !agent.arrived_) PlanAgent(agent, agent.destination_);
+  if (agent.stopped_) {
+    im.nav.HoldAgent(agent.crowdIndex_, true);
+  } else if (agent.hasDestination_ && !agent.arrived_) {
+    PlanAgent(agent, agent.destination_);
+  }
 }
 
 void NavigationSystem::RemoveAgent(NavAgent& agent) {
@@ -84,6 +88,9 @@ void NavigationSystem::StopAgent(NavAgent& agent, bool stopped) {
   Impl& im = *impl_;
   agent.stopped_ = stopped;
   if (!im.nav.HasMesh() || agent.crowdIndex_ < 0) return;
+  // A stopped agent holds its place: those walking past steer round it and are kept off it, but
+  // do not shove it aside.
+  im.nav.HoldAgent(agent.crowdIndex_, stopped);
   if (stopped) {
     im.nav.ResetMove(agent.crowdIndex_);
     agent.velocity_ = Vec3(0.0f);

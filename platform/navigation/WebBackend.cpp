@@ -16,6 +16,7 @@ void archer_nav_remove_agent(int id, int agent);
 void archer_nav_set_params(int id, int agent, float radius, float height, float acceleration, float speed, int avoids);
 int archer_nav_request_move(int id, int agent, float x, float y, float z);
 void archer_nav_reset_move(int id, int agent);
+void archer_nav_hold_agent(int id, int agent, int held);
 int archer_nav_place_agent(int id, int agent, float x, float y, float z, float* out);
 void archer_nav_update(int id, float dt);
 void archer_nav_agent_state(int id, int agent, float dx, float dy, float dz, int withRemaining, float* out);
@@ -86,6 +87,8 @@ void NavBackend::SetAgentParams(int agent, const CrowdAgentParams& a) {
 bool NavBackend::RequestMove(int agent, Vec3 t) { return archer_nav_request_move(state_->id, agent, t.x, t.y, t.z) != 0; }
 
 void NavBackend::ResetMove(int agent) { archer_nav_reset_move(state_->id, agent); }
+
+void NavBackend::HoldAgent(int agent, bool held) { archer_nav_hold_agent(state_->id, agent, held ? 1 : 0); }
 
 bool NavBackend::PlaceAgent(int agent, Vec3 p, Vec3& placed) {
   float at[3];

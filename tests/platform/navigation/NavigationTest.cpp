@@ -99,6 +99,35 @@ TEST_F(Navigation, AStoppedAgentStaysAndTimeScaleZeroFreezesAll) {
   EXPECT_EQ(stopped.remainingDistance(), 0.0f);
 }
 
+// A stopped agent against the block, and six walkers from one side all bound for its spot: they
+// press round it and are kept off it, and it is not shoved from its place.
+TEST_F(Navigation, WalkersPressingOnAStoppedAgentDoNotShoveIt) {
+  const Vec3 at(2.6f, 0, 0);
+  NavAgent& stopped = Walker("Stopped", at);
+  stopped.SetDestination(Vec3(8, 0, 8));
+  stopped.SetStopped(true);
+  world.Step(1);
+  const Vec3 placed = stopped.transform().position();
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 6; ++i) {
+    NavAgent& w = Walker("W" + std::to_string(i), Vec3(9.0f + static_cast<float>(i % 2), 0, static_cast<float>(i / 2) - 1.0f));
+    ASSERT_TRUE(w.SetDestination(at));
+    walkers.push_back(&w);
+  }
+  float closest = 100.0f;
+  for (int frame = 0; frame < 600; ++frame) {
+    world.Step(1);
+    for (const NavAgent* w : walkers) {
+      const Vec3 d = w->transform().position() - placed;
+      closest = std::min(closest, std::sqrt(d.x * d.x + d.z * d.z));
+    }
+  }
+  EXPECT_EQ(stopped.transform().position(), placed) << Distance(stopped.transform().position(), placed);
+  EXPECT_GT(closest, 0.5f * (stopped.radius + walkers[0]->radius));
+  // They came as close as the crowd lets them.
+  for (const NavAgent* w : walkers) EXPECT_LT(Distance(w->transform().position(), placed), 2.5f);
+}
+
 TEST_F(Navigation, RemovingAnAgentTakesItOut) {
   NavAgent& a = Walker("A", Vec3(8, 0, 0));
   a.SetDestination(Vec3(-8, 0, 8));
