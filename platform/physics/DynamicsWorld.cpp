@@ -115,12 +115,10 @@ void DynamicsWorld::updateAabbs() {
     if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
     const btRigidBody* body = btRigidBody::upcast(object);
     const int state = body ? body->getUserIndex3() : kMoving;
+    // Its bounds are still those it was given at the last step: the broadphase, which keeps them
+    // in its sorted lists and in the tree for rays, needs no word of them.
     if ((state == kKinematicStillAgain || state == kDynamicStillAgain) &&
         body->getInterpolationWorldTransform() == body->getWorldTransform()) {
-      // The bounds it was given at the last step, given again (the broadphase keeps count of
-      // what was updated when).
-      btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-      m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
       continue;
     }
     updateSingleAabb(object);

@@ -5,6 +5,9 @@
 // quaternion and back), and each one's bounds in the broadphase. For a body that stands still
 // each of these gives back exactly what it had; this world keeps what it had instead, and does
 // the rest as Bullet does. A warrior standing at the boss is such a body for most of a fight.
+// It is made for the engine's sorted broadphase (MakeBroadphase), which keeps a box's bounds
+// until they change: Bullet's tree broadphase would take a box it is not told of for one that
+// stopped, and look no more for its pairs.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/physics/DynamicsWorld.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace {
 
-// One world and its bodies: a floor, a kinematic ball the test moves, two held capsules (dynamic,
+// One world and its bodies, in the engine's broadphase: a floor, a kinematic ball the test moves, two held capsules (dynamic,
 // no gravity, placed by the test as the engine places a warrior) and a box that falls.
 struct Bodies {
   explicit Bodies(bool engines) {
-    world = engines ? std::make_unique<platform::physics::DynamicsWorld>(&dispatcher, &broadphase, &solver, &config)
-                    : std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world = engines ? std::make_unique<platform::physics::DynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config)
+                    : std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->setForceUpdateAllAabbs(false);
     floor = Add(&floorShape, 0, btVector3(0, -0.5f, 0));
@@ -48,7 +49,7 @@ struct Bodies {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  std::unique_ptr<btBroadphaseInterface> broadphase = platform::physics::MakeBroadphase();
   btSequentialImpulseConstraintSolver solver;
   btBoxShape floorShape{btVector3(20, 0.5f, 20)};
   btSphereShape ballShape{0.5f};
