@@ -26,18 +26,38 @@ std::string AnimationClip::Validate(const Registry&) const {
   return {};
 }
 
-Vec3 AnimationClip::Sample(const ClipTrack& track, float time) {
-  const auto& k = track.keys;
-  if (time <= k.front().x) return Vec3(k.front().y, k.front().z, k.front().w);
-  if (time >= k.back().x) return Vec3(k.back().y, k.back().z, k.back().w);
+namespace {
+
+// The keys on either side of a clip time, and how far from the first to the second it lies;
+// before the first key or after the last, that key twice.
+struct Between {
+  Vec3 a, b;
+  float f;
+};
+
+Between KeysAround(const std::vector<Vec4>& k, float time) {
+  const auto value = [](const Vec4& key) { return Vec3(key.y, key.z, key.w); };
+  if (time <= k.front().x) return {value(k.front()), value(k.front()), 0.0f};
+  if (time >= k.back().x) return {value(k.back()), value(k.back()), 0.0f};
   auto it = std::upper_bound(k.begin(), k.end(), time, [](float t, const Vec4& key) { return t < key.x; });
   const Vec4& b = *it;
   const Vec4& a = *(it - 1);
   const float span = b.x - a.x;
-  const float f = span > 0.0f ? (time - a.x) / span : 1.0f;
-  const Vec3 va(a.y, a.z, a.w), vb(b.y, b.z, b.w);
-  if (track.property == "rotation") return EulerAngles(glm::slerp(Euler(va), Euler(vb), f));
-  return va + (vb - va) * f;
+  return {value(a), value(b), span > 0.0f ? (time - a.x) / span : 1.0f};
+}
+
+}  // namespace
+
+Vec3 AnimationClip::Sample(const ClipTrack& track, float time) {
+  const Between k = KeysAround(track.keys, time);
+  if (k.f == 0.0f) return k.a;
+  if (track.property == "rotation") return EulerAngles(glm::slerp(Euler(k.a), Euler(k.b), k.f));
+  return k.a + (k.b - k.a) * k.f;
+}
+
+Quat AnimationClip::SampleTurn(const ClipTrack& track, float time) {
+  const Between k = KeysAround(track.keys, time);
+  return k.f == 0.0f ? Euler(k.a) : glm::slerp(Euler(k.a), Euler(k.b), k.f);
 }
 
 }  // namespace platform

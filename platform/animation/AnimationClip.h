@@ -53,8 +53,11 @@ class AnimationClip : public Asset {
   }
   std::string Validate(const Registry&) const override;
 
-  // The value of a track at a clip time (clamped to the keys).
+  // The value of a track at a clip time (clamped to the keys); a rotation track's as Euler angles.
   static Vec3 Sample(const ClipTrack& track, float time);
+  // A rotation track's turn at a clip time: its keys' Euler angles turned into rotations and
+  // blended along the shorter way, without going back to angles.
+  static Quat SampleTurn(const ClipTrack& track, float time);
 };
 
 }  // namespace platform

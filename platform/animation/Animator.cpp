@@ -239,7 +239,6 @@ void Animator::ApplyPose() {
   for (const ClipTrack& track : clip->tracks) {
     SceneObject* target = FindPath(root, track.path);
     if (!target) continue;
-    Vec3 value = AnimationClip::Sample(track, ClipTime(*clip, time_));
     const ClipTrack* oldTrack = nullptr;
     if (old) {
       for (const ClipTrack& t : old->tracks) {
@@ -248,11 +247,12 @@ void Animator::ApplyPose() {
     }
     Transform& tr = target->transform();
     if (track.property == "rotation") {
-      Quat q = Euler(value);
-      if (oldTrack) q = glm::slerp(Euler(AnimationClip::Sample(*oldTrack, ClipTime(*old, fromTime_))), q, blend);
+      Quat q = AnimationClip::SampleTurn(track, ClipTime(*clip, time_));
+      if (oldTrack) q = glm::slerp(AnimationClip::SampleTurn(*oldTrack, ClipTime(*old, fromTime_)), q, blend);
       tr.localRotation = q;
       continue;
     }
+    Vec3 value = AnimationClip::Sample(track, ClipTime(*clip, time_));
     if (oldTrack) value = glm::mix(AnimationClip::Sample(*oldTrack, ClipTime(*old, fromTime_)), value, blend);
     if (track.property == "position") {
       tr.localPosition = value;

@@ -225,3 +225,23 @@ TEST(AnimatorProperties, AnOpacityTrackReachesTheFirstComponentThatHasItClamped)
 }
 
 }  // namespace
+
+// A rotation track's turn: between keys the shorter way round (170 to -170 degrees of yaw goes
+// through 180, not back through 0), the key itself at and beyond the ends, and the same turn as
+// its Euler angles give.
+TEST(AnimationClipSample, ARotationTrackTurnsTheShorterWayAndHoldsItsEndKeys) {
+  ClipTrack track;
+  track.property = "rotation";
+  track.keys = {Vec4(0.0f, 0.0f, 170.0f, 0.0f), Vec4(1.0f, 0.0f, -170.0f, 0.0f)};
+  struct Case {
+    float time;
+    float yaw;
+  };
+  for (const Case c : {Case{-1.0f, 170.0f}, Case{0.0f, 170.0f}, Case{0.5f, 180.0f}, Case{0.75f, -175.0f}, Case{2.0f, -170.0f}}) {
+    SCOPED_TRACE(c.time);
+    const Quat turn = AnimationClip::SampleTurn(track, c.time);
+    EXPECT_NEAR(std::fabs(glm::dot(turn, Euler(Vec3(0.0f, c.yaw, 0.0f)))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(glm::dot(turn, Euler(AnimationClip::Sample(track, c.time)))), 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(AnimationClip::Sample(track, 0.0f), Vec3(0.0f, 170.0f, 0.0f));
+}
