@@ -69,6 +69,8 @@ struct NavigationSystem::Impl {
   // The last turn an agent could make in a frame, degrees, and the cosine of its half.
   float turnStep = 0.0f;
   float cosHalfTurnStep = 2.0f;
+  // The agents the crowd moved this frame, by their depth in the scene: reused every frame.
+  std::vector<std::pair<int, NavAgent*>> placing;
 };
 
 }  // namespace platform

@@ -141,8 +141,23 @@ void NavigationSystem::AfterUpdate(float dt) {
     im.nav.SetAgentParams(a->crowdIndex_, params);
   }
   im.nav.Update(dt);
+  // Where the crowd moved them, agents are placed in the order of their depth in the scene, so
+  // that one under another (riding on it) is placed after it, against where it now stands. Every
+  // transform is then read before any below it is written: its world values looked up once
+  // (the agents under one spawn point share the look up the point's chain).
+  im.placing.clear();
   for (NavAgent* a : im.agents) {
     if (a->crowdIndex_ < 0 || a->IsDestroyed() || !a->hasDestination_ || a->followsBody_) continue;
+    int depth = 0;
+    for (const SceneObject* up = a->gameObject().parent(); up; up = up->parent()) ++depth;
+    im.placing.emplace_back(depth, a);
+  }
+  // Kept in joining order within a depth; as good as always in order already.
+  for (size_t i = 1; i < im.placing.size(); ++i) {
+    for (size_t j = i; j > 0 && im.placing[j - 1].first > im.placing[j].first; --j) std::swap(im.placing[j - 1], im.placing[j]);
+  }
+  const TransformReadPass reading;
+  for (const auto& [depth, a] : im.placing) {
     // The distance left is read only while the agent walks on towards its destination.
     const bool walking = !a->arrived_ && !a->stopped_;
     const CrowdAgentState state = im.nav.Agent(a->crowdIndex_, a->destination_, walking);

@@ -128,6 +128,59 @@ TEST_F(Navigation, WalkersPressingOnAStoppedAgentDoNotShoveIt) {
   for (const NavAgent* w : walkers) EXPECT_LT(Distance(w->transform().position(), placed), 2.5f);
 }
 
+// Agents under a parent that is moved and turned, and under an agent that speeds up (one taken
+// into the crowd before it, one after): each stands where the crowd put it in the world,
+// whatever its parents do meanwhile.
+TEST_F(Navigation, AgentsUnderMovedParentsAndUnderAnotherAgentStandWhereTheCrowdPutsThem) {
+  SceneObject& group = world.scene().CreateObject("Group");
+  group.transform().SetPosition(Vec3(1, 0, -2));
+  group.transform().SetRotation(Euler(Vec3(0, 90, 0)));
+  SceneObject& carrier = world.scene().CreateObject("Carrier");
+  carrier.transform().SetPosition(Vec3(-8, 0, -8));
+  struct Case {
+    SceneObject* parent;
+    Vec3 from, to;
+  };
+  const Case cases[] = {{&carrier, Vec3(-10, 0, -8), Vec3(-10, 0, -6)},
+                        {&carrier, Vec3(-8, 0, -10), Vec3(-6, 0, -10)},
+                        {&group, Vec3(8, 0, 8), Vec3(8, 0, 6)},
+                        {&group, Vec3(-8, 0, 6), Vec3(-6, 0, 6)}};
+  std::vector<NavAgent*> walkers;
+  NavAgent* carried = nullptr;
+  for (const Case& c : cases) {
+    // The carrier's own agent joins the crowd between its two riders'.
+    if (walkers.size() == 1) {
+      carried = &carrier.AddComponent<NavAgent>();
+      carried->speed = 10.0f;
+      carried->acceleration = 3.0f;
+      ASSERT_TRUE(carried->SetDestination(Vec3(8, 0, 8)));
+    }
+    SceneObject& o = world.scene().CreateObject("W" + std::to_string(walkers.size()));
+    o.SetParent(c.parent);
+    o.transform().SetPosition(c.from);
+    walkers.push_back(&o.AddComponent<NavAgent>());
+    ASSERT_TRUE(walkers.back()->SetDestination(c.to));
+  }
+  auto step = [&](int frame) {
+    // The group drifts and turns.
+    group.transform().SetPosition(group.transform().position() + Vec3(0.002f, 0, 0));
+    group.transform().SetRotation(Euler(Vec3(0, 90.0f + 0.1f * static_cast<float>(frame), 0)));
+    world.Step(1);
+  };
+  for (int frame = 0; frame < 90; ++frame) step(frame);
+  // The riders have come to rest at their destinations; the carrier still speeds up, some 1 mm a
+  // frame faster each frame.
+  std::vector<Vec3> before;
+  for (const NavAgent* w : walkers) before.push_back(w->transform().position());
+  step(90);
+  ASSERT_GT(carried->remainingDistance(), 5.0f);
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_EQ(walkers[i]->remainingDistance(), 0.0f) << i;
+    EXPECT_LT(Distance(walkers[i]->transform().position(), cases[i].to), 0.3f) << i;
+    EXPECT_LT(Distance(walkers[i]->transform().position(), before[i]), 2e-4f) << i;
+  }
+}
+
 TEST_F(Navigation, RemovingAnAgentTakesItOut) {
   NavAgent& a = Walker("A", Vec3(8, 0, 0));
   a.SetDestination(Vec3(-8, 0, 8));
