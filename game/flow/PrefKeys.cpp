@@ -25,7 +25,7 @@ PrefRange RangeOf(std::string_view key) {
   using namespace keys;
   FindPrefKey(key);
   // Indices start at 0 (their upper end is the owner's list); counts and levels as the game
-  // writes them; the switch is on or off. "TutorialEnd" has a meaning for every value.
+  // writes them; the switch is on or off, and so is the tutorial's end.
   for (const char* k : {kSkinBoss, kCycleSkin, kLevel, kCoins, kDamageArrow, kStepDamageUp, kStepBoostHp}) {
     if (key == k) return {0, INT32_MAX};
   }
@@ -33,7 +33,7 @@ PrefRange RangeOf(std::string_view key) {
     if (key == k) return {1, INT32_MAX};
   }
   if (key == kNumberOfBots) return {0, kMaxNumberOfBots};
-  if (key == kSoundEnable || key == kVibrationEnable) return {0, 1};
+  if (key == kSoundEnable || key == kVibrationEnable || key == kTutorialEnd) return {0, 1};
   return {};
 }
 
@@ -47,7 +47,10 @@ void BringIntoRange(platform::PrefStore& prefs, std::string_view key, int32_t mi
   const int32_t value = prefs.ReadInt(key);
   if (value >= min && value <= max) return;
   const bool isIndex = key == keys::kSkinBoss || key == keys::kCycleSkin || key == keys::kLevel;
-  const int32_t fixed = isIndex || value < min ? min : max;
+  // Any value but 0 left the tutorial behind: it is not played again (which would take the coins
+  // and the damage back to their first-run values), and the fight display shows.
+  const bool isFinished = key == keys::kTutorialEnd;
+  const int32_t fixed = isFinished ? max : isIndex || value < min ? min : max;
   platform::LogWarning("the saved \"" + std::string(key) + "\" was " + std::to_string(value) + ", outside " +
                        std::to_string(min) + " to " + std::to_string(max) + "; it is now " + std::to_string(fixed));
   prefs.WriteInt(key, fixed);

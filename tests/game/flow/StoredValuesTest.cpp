@@ -9,8 +9,11 @@
 #include "game/flow/LevelingHero.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/UIController.h"
+#include "platform/scene/SceneObject.h"
+#include "support/ShippedArena.h"
 #include "support/TestWorld.h"
 
+using testing_support::TapWidget;
 using testing_support::TestWorld;
 
 namespace {
@@ -109,6 +112,30 @@ TEST(StoredIndices, WrapToTheFirstEntry) {
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(world.prefs.ReadInt(row.key), row.loaded) << row.key << " " << row.stored;
     EXPECT_NE(warnings.find(row.key), std::string::npos) << warnings;
+  }
+}
+
+// The game only ever stores 0 or 1 for the tutorial's end. Any other number means it was left
+// behind: the tutorial does not come back to take the coins and the damage, and the fight shows its
+// health bars and pause button from the first fight on.
+TEST(StoredTutorialEnd, OtherThanZeroIsTheTutorialDoneAndTheFightShowsItsDisplay) {
+  for (const int32_t stored : {2, -1, INT32_MAX, INT32_MIN}) {
+    TestWorld world;
+    world.prefs.WriteInt("TutorialEnd", stored);
+    world.prefs.WriteInt("Coins", 4321);
+    world.prefs.WriteInt("DamageArrow", 900);
+    ::testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, true));
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("\"TutorialEnd\""), std::string::npos) << stored << ": " << warnings;
+    EXPECT_EQ(world.prefs.ReadInt("TutorialEnd"), 1) << stored;
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), 4321) << stored;
+    EXPECT_EQ(world.prefs.ReadInt("DamageArrow"), 900) << stored;
+
+    ASSERT_NO_FATAL_FAILURE(TapWidget(world, "/UI/Menu/StartButton", 60));
+    const platform::SceneObject* display = world.scene().Find("/UI/GameUI");
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->activeInHierarchy()) << stored << ": the fight has no health bars nor pause button";
   }
 }
 
