@@ -1,5 +1,6 @@
 #include "platform/animation/Animator.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/animation/AnimatedProperty.h"
@@ -113,15 +114,40 @@ float Animator::normalizedTime() const {
   return clip ? time_ / clip->length : 0.0f;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int v = GetInteger(c.parameter);
-    if (c.mode == "true" && v == 0) return false;
-    if (c.mode == "false" && v != 0) return false;
-    if (c.mode == "equals" && v != c.value) return false;
-    if (c.mode == "notEqual" && v == c.value) return false;
+void Animator::Plan(const AnimatorController& c) {
+  planned_ = &c;
+  plannedStates_ = c.states.size();
+  plannedTransitions_ = c.transitions.size();
+  transitions_.clear();
+  fromAnyState_.clear();
+  fromStates_.assign(c.states.size(), {});
+  for (const AnimatorTransition& t : c.transitions) {
+    Transition planned{&t, c.FindState(t.to), {}};
+    for (const AnimatorCondition& k : t.conditions) {
+      int mode = 4;
+      for (int m = 0; m < 4; ++m) {
+        if (k.mode == std::array<const char*, 4>{"true", "false", "equals", "notEqual"}[static_cast<size_t>(m)]) mode = m;
+      }
+      planned.conditions.push_back({ParameterIndex(k.parameter), mode, k.value});
+    }
+    const int index = static_cast<int>(transitions_.size());
+    transitions_.push_back(std::move(planned));
+    if (t.from == "*") fromAnyState_.push_back(index);
+    for (size_t s = 0; s < c.states.size(); ++s) {
+      if (t.from == c.states[s].name) fromStates_[s].push_back(index);
+    }
   }
-  if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
+}
+
+bool Animator::ConditionsHold(const Transition& t) const {
+  for (const Condition& c : t.conditions) {
+    const int v = GetInteger(c.parameter);
+    if (c.mode == 0 && v == 0) return false;
+    if (c.mode == 1 && v != 0) return false;
+    if (c.mode == 2 && v != c.value) return false;
+    if (c.mode == 3 && v == c.value) return false;
+  }
+  if (t.source->hasExitTime && normalizedTime() < t.source->exitTime) return false;
   return true;
 }
 
@@ -169,20 +195,20 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 void Animator::Advance(float dt) {
   const AnimatorController* c = controller.get();
   if (!c || state_ < 0) return;
+  if (planned_ != c || plannedStates_ != c->states.size() || plannedTransitions_ != c->transitions.size()) Plan(*c);
   // Transitions from any state come first; one that leads to the current state is skipped.
-  for (const AnimatorTransition& t : c->transitions) {
-    if (t.from != "*") continue;
-    const int to = c->FindState(t.to);
-    if (to != state_ && ConditionsHold(t)) {
-      Enter(to, t.duration);
+  for (const int i : fromAnyState_) {
+    const Transition& t = transitions_[static_cast<size_t>(i)];
+    if (t.to != state_ && ConditionsHold(t)) {
+      Enter(t.to, t.source->duration);
       break;
     }
   }
   if (!justEntered_) {
-    const std::string& current = c->states[static_cast<size_t>(state_)].name;
-    for (const AnimatorTransition& t : c->transitions) {
-      if (t.from == current && ConditionsHold(t)) {
-        Enter(c->FindState(t.to), t.duration);
+    for (const int i : fromStates_[static_cast<size_t>(state_)]) {
+      const Transition& t = transitions_[static_cast<size_t>(i)];
+      if (ConditionsHold(t)) {
+        Enter(t.to, t.source->duration);
         break;
       }
     }

@@ -51,14 +51,33 @@ class Animator : public Behaviour {
   void Advance(float dt);
 
  private:
+  // The controller's transitions with their names looked up: made again when the controller
+  // changes, so that a frame compares numbers, not names.
+  struct Condition {
+    int parameter;  // -1: none of that name, which reads 0
+    int mode;       // 0 "true", 1 "false", 2 "equals", 3 "notEqual", 4 none of these (always holds)
+    int value;
+  };
+  struct Transition {
+    const AnimatorTransition* source;
+    int to;
+    std::vector<Condition> conditions;
+  };
+  void Plan(const AnimatorController& c);
+
   int ParameterIndex(const std::string& name) const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  bool ConditionsHold(const Transition& t) const;
   void Enter(int state, float blend);
   void FireEvents(const AnimationClip& clip, float from, float to, bool includeStart);
   void ApplyPose();
   SceneObject* AvatarRoot() const;
 
   std::vector<int> values_;  // parameter values in the controller's order
+  const AnimatorController* planned_ = nullptr;
+  size_t plannedStates_ = 0, plannedTransitions_ = 0;
+  std::vector<Transition> transitions_;       // in the controller's order
+  std::vector<int> fromAnyState_;             // those from "*", by index into transitions_
+  std::vector<std::vector<int>> fromStates_;  // those from each state (by its name), by index
   int state_ = -1;
   float time_ = 0.0f;        // seconds into the current state's clip, not wrapped
   bool justEntered_ = false;

@@ -44,6 +44,12 @@ constexpr const char* kScene = R"({
           {"from": "Attack", "to": "Idle", "hasExitTime": true, "exitTime": 1.0,
            "conditions": [{"parameter": "Attack", "mode": "notEqual", "value": 1}]}
         ]
+      },
+      "Other": {
+        "parameters": [{"name": "Go", "type": "bool"}],
+        "states": [{"name": "Rest", "clip": "Death"}, {"name": "Idle", "clip": "Idle"}],
+        "defaultState": "Rest",
+        "transitions": [{"from": "Rest", "to": "Idle", "conditions": [{"parameter": "Go", "mode": "true"}]}]
       }
     }
   },
@@ -124,6 +130,15 @@ TEST_F(AnimatorTest, SwappingTheStateMachineStartsItFresh) {
   animator->SetController(world.scene().FindAsset<AnimatorController>("Machine"));
   EXPECT_EQ(animator->currentStateName(), "Idle");
   EXPECT_EQ(animator->GetInteger("Attack"), -1);
+  // Another machine, its states and parameters in another order: its own transitions lead on.
+  animator->SetController(world.scene().FindAsset<AnimatorController>("Other"));
+  world.Step();
+  EXPECT_EQ(animator->currentStateName(), "Rest");
+  animator->SetBool("Go", true);
+  world.Step();
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  world.Step(30);
+  EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
 // The idle clip's event records the frame and switches off another animator, if it has one to.
