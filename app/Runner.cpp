@@ -242,6 +242,8 @@ bool Session::Frame() {
   if (bot_) bot_->BeforeFrame(engine);
   if (recorder_) recorder_->Frame(frame_, engine.input(), dt, inFront_);
   engine.Step(dt);
+  // The first frame has set the sound up: from here on the device plays.
+  if (sound_ && frame_ == 0) sound_->Start();
   if (bot_) bot_->AfterFrame(engine);
   if (prefs_->saveFailed()) {
     if (!savingFailed_) err_ << "archer-arena: " << kSaveNotice << " to " << prefsPath_ << "\n";

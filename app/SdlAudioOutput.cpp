@@ -26,7 +26,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_PauseAudioDevice(out->device_, 0);
+  // SDL opens the device paused; it stays so until Start.
   return out;
 }
 
@@ -34,9 +34,15 @@ SdlAudioOutput::~SdlAudioOutput() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
+void SdlAudioOutput::Start() {
+  started_ = true;
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+}
+
 void SdlAudioOutput::SetPaused(bool paused) {
   MixingOutput::SetPaused(paused);
-  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  paused_ = paused;
+  SDL_PauseAudioDevice(device_, paused_ || !started_ ? 1 : 0);
 }
 
 void SdlAudioOutput::Pull(void* self, unsigned char* stream, int bytes) {

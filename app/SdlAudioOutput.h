@@ -15,6 +15,10 @@ class SdlAudioOutput : public platform::MixingOutput {
   static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
   ~SdlAudioOutput() override;
 
+  // The device opens silent and begins pulling here, once the game's first frame has set its
+  // sound up (the saved sound switch): what the scene starts on waking is then heard, or not, as
+  // that frame decided, from its first sample.
+  void Start();
   // Silences the device (what plays holds its place) and drops sounds started meanwhile.
   void SetPaused(bool paused);
 
@@ -22,6 +26,8 @@ class SdlAudioOutput : public platform::MixingOutput {
   static void Pull(void* self, unsigned char* stream, int bytes);
 
   unsigned int device_ = 0;
+  bool started_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace app

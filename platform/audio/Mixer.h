@@ -36,8 +36,13 @@ class Mixer {
   VoiceId Play(Sound sound);
   void Stop(VoiceId id);
   void StopAll() { voices_.clear(); }
-  // The listener's volume, 0..1; the mixer glides to it within a few milliseconds.
-  void SetMasterVolume(float volume) { masterTarget_ = volume; }
+  // The listener's volume, 0..1; the mixer glides to it within a few milliseconds. Before anything
+  // has been rendered there is nothing to glide from: it is taken at once, so a sound switch saved
+  // off is silent from the first sample.
+  void SetMasterVolume(float volume) {
+    masterTarget_ = volume;
+    if (clock_ == 0) master_ = volume;
+  }
 
   // Writes frames stereo frames (left, right) into out.
   void Render(float* out, int frames);

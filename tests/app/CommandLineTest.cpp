@@ -3,9 +3,12 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/prefs/SqlitePrefStore.h"
 #include "support/GameProcess.h"
@@ -226,6 +229,40 @@ TEST_F(CommandLine, ASizeOtherThanTheRecordingsIsRefused) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("recorded at 540x960"), std::string::npos) << r.err;
   EXPECT_EQ(RunGame("--headless --frames 2 --size 540x960 --prefs " + prefs + " --input " + script).code, 0);
+}
+
+// The window's sound device plays nothing before the first frame has applied the saved sound
+// switch: switched off, a run is silent from its first sample (the arena's music, started as the
+// scene wakes, was heard while the window opened); switched on, the music is heard.
+TEST_F(CommandLine, TheSoundDeviceWaitsForTheSavedSwitch) {
+  for (const int saved : {0, 1}) {
+    {
+      std::string error;
+      auto store = platform::SqlitePrefStore::Open(prefs, error);
+      ASSERT_TRUE(store) << error;
+      store->WriteInt("TutorialEnd", 1);
+      store->WriteInt("SoundEnable", saved);
+      store->WriteInt("VibrationEnable", saved);
+    }
+    const fs::path raw = dir / ("sound-" + std::to_string(saved) + ".raw");
+    const Result r = RunGame("--frames 30 --seed 1 --prefs " + prefs,
+                             kOffscreenWindow + "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " ");
+    if (r.code == 1 && r.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    // SDL's disk driver writes what the device would play, 32-bit floats.
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> samples;
+    float s = 0.0f;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_FALSE(samples.empty()) << "saved " << saved;
+    float loudest = 0.0f;
+    for (float v : samples) loudest = std::max(loudest, std::fabs(v));
+    if (saved == 0) {
+      EXPECT_EQ(loudest, 0.0f) << "heard with the sound switched off, " << samples.size() << " samples";
+    } else {
+      EXPECT_GT(loudest, 0.01f);
+    }
+  }
 }
 
 }  // namespace

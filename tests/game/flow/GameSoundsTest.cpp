@@ -186,4 +186,28 @@ TEST(ShippedSounds, TheShopAnswersAPurchaseAndARefusalAndTheSwitchSilencesEveryt
   EXPECT_GT(loudestAfter, 0.05f);  // the arena's music plays on under the switch
 }
 
+// The arena's music starts as the scene wakes; a player who switched the sound off hears none of
+// it, from the first sample on, and one who left it on hears it from the first frame.
+TEST(ShippedSounds, TheSavedSwitchHoldsFromTheFirstSample) {
+  for (const int saved : {0, 1}) {
+    TestWorld world;
+    Listener ears(world);
+    world.prefs.WriteInt("TutorialEnd", 1);
+    world.prefs.WriteInt("SoundEnable", saved);
+    world.prefs.WriteInt("VibrationEnable", saved);
+    ASSERT_NO_FATAL_FAILURE(LoadShipped(world));
+    float loudest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+      world.Step();
+      loudest = std::max(loudest, ears.Listen());
+    }
+    EXPECT_EQ(ears.started["MusicMeadow"], 1) << "saved " << saved;
+    if (saved == 0) {
+      EXPECT_EQ(loudest, 0.0f);
+    } else {
+      EXPECT_GT(loudest, 0.05f);
+    }
+  }
+}
+
 }  // namespace
