@@ -186,6 +186,31 @@ TEST(ShippedSounds, TheShopAnswersAPurchaseAndARefusalAndTheSwitchSilencesEveryt
   EXPECT_GT(loudestAfter, 0.05f);  // the arena's music plays on under the switch
 }
 
+// Pausing and going on again answer with the buttons' click, heard though the game stands still.
+TEST(ShippedSounds, PauseAndResumeClickAsTheOtherButtonsDo) {
+  TestWorld world;
+  Listener ears(world);
+  world.prefs.WriteInt("TutorialEnd", 1);
+  ASSERT_NO_FATAL_FAILURE(LoadShipped(world));
+  app::InputScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("{\"frame\": 5, \"click\": \"/UI/Menu/StartButton\"}\n"
+                   "{\"frame\": 100, \"click\": \"/UI/GameUI/PauseButton\"}\n"
+                   "{\"frame\": 150, \"click\": \"/UI/Pause/Window/Panel/Resume\"}\n",
+                   "pause.jsonl", error))
+      << error;
+  float loudestPaused = 0.0f;
+  for (int frame = 0; frame < 200; ++frame) {
+    script.Feed(frame, world.engine);
+    world.Step();
+    const float peak = ears.Listen();
+    if (frame > 100 && frame < 110) loudestPaused = std::max(loudestPaused, peak);
+  }
+  ASSERT_EQ(ears.starts["Click"].size(), 3u);
+  EXPECT_GT(loudestPaused, 0.01f);
+}
+
 // The arena's music starts as the scene wakes; a player who switched the sound off hears none of
 // it, from the first sample on, and one who left it on hears it from the first frame.
 TEST(ShippedSounds, TheSavedSwitchHoldsFromTheFirstSample) {
