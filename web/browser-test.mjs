@@ -7,7 +7,7 @@
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { VIEW, launch, openGame, sleep } from './browser-game.mjs';
+import { Game, VIEW, launch, openGame, sleep } from './browser-game.mjs';
 import { startServer } from './serve.mjs';
 
 const folder = process.argv[2] || 'build-web';
@@ -94,6 +94,38 @@ async function main() {
       `LevelDamage ${after.LevelDamage}, Coins ${after.Coins}`);
     await page.screenshot({ path: path.join(shots, 'after-reload.png') });
     await page.close();
+
+    // A start at which the browser's storage cannot be read (it fails once, then works again)
+    // runs on a fresh store, says that progress cannot be saved, and leaves the stored progress
+    // as it was for the next start.
+    const unread = await browser.newPage();
+    await unread.setViewport(VIEW);
+    await unread.evaluateOnNewDocument(() => {
+      const open = IDBFactory.prototype.open;
+      let refused = false;
+      IDBFactory.prototype.open = function (...args) {
+        if (!refused) {
+          refused = true;
+          throw new DOMException('the storage is busy', 'UnknownError');
+        }
+        return open.apply(this, args);
+      };
+    });
+    await unread.goto(url, { waitUntil: 'load' });
+    await unread.waitForFunction(() => window.archerArena && window.archerArena.frames > 0, { timeout: 60000 });
+    const unreadGame = new Game(unread);
+    const told = await unread.waitForFunction(() => window.archerArena.log.some((l) => /progress cannot be saved/.test(l)),
+      { timeout: 20000 }).then(() => true, () => false);
+    const fresh = (await unreadGame.probe()).prefs;
+    check('storage that cannot be read at start: the page says progress cannot be saved', told, `LevelDamage ${fresh.LevelDamage}`);
+    await unread.screenshot({ path: path.join(shots, 'storage-unread.png') });
+    await unread.close();
+    const again = await openGame(browser, url);
+    const kept = (await again.game.probe()).prefs;
+    check('storage that could not be read is not overwritten', kept.LevelDamage === stored.LevelDamage &&
+      kept.Coins === stored.Coins && kept.TutorialEnd === stored.TutorialEnd,
+      `LevelDamage ${kept.LevelDamage}, Coins ${kept.Coins}, TutorialEnd ${kept.TutorialEnd}`);
+    await again.page.close();
 
     // Without WebGL2 the page says so instead of staying blank.
     const bare = await launch(mkdtempSync(path.join(os.tmpdir(), 'archer-arena-chromium-')), ['--disable-webgl2']);

@@ -25,8 +25,12 @@ Module.preRun.push(function () {
     FS.mount(IDBFS, {}, folder);
     addRunDependency('storage');
     FS.syncfs(true, function (err) {
-      // Without the stored copy the game starts fresh; saving tells if it fails too.
-      if (err) console.error('archer-arena: the stored progress could not be read:', err);
+      // Without the stored copy the game starts fresh, and must not copy that fresh store over the
+      // progress it could not read: the game's saving then fails and says so (WebServices.cpp).
+      if (err) {
+        console.error('archer-arena: the stored progress could not be read:', err);
+        Module.archerStorageUnread = String(err && err.message || err);
+      }
       removeRunDependency('storage');
     });
   }

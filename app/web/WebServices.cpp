@@ -13,7 +13,7 @@ bool g_syncFailed = false;
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void archer_storage_sync_failed(const char* why) {
-  g_syncFailure = std::string("the browser's storage refused the copy: ") + why;
+  g_syncFailure = why;
   g_syncFailed = true;
 }
 
@@ -21,8 +21,15 @@ EM_JS(void, archer_vibrate, (int ms), {
   if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate(ms);
 });
 
-// One copy at a time; a write during a copy asks for one more after it.
+// One copy at a time; a write during a copy asks for one more after it. A copy replaces what the
+// browser holds, so none is made when the stored progress could not be read at start: the store
+// the game runs on is then a fresh one, and copying it would wipe the player's progress.
 EM_JS(void, archer_sync_storage, (), {
+  if (Module.archerStorageUnread) {
+    var why = 'the stored progress could not be read: ' + Module.archerStorageUnread;
+    ccall('archer_storage_sync_failed', null, ['string'], [why]);
+    return;
+  }
   var s = Module.archerStorage || (Module.archerStorage = { busy: false, again: false, copies: 0 });
   if (s.busy) { s.again = true; return; }
   s.busy = true;
@@ -31,7 +38,8 @@ EM_JS(void, archer_sync_storage, (), {
     s.copies++;
     if (err) {
       console.error('archer-arena: progress could not be stored in the browser:', err);
-      ccall('archer_storage_sync_failed', null, ['string'], [String(err && err.message || err)]);
+      var why = "the browser's storage refused the copy: " + String(err && err.message || err);
+      ccall('archer_storage_sync_failed', null, ['string'], [why]);
     }
     if (s.again) { s.again = false; _archer_sync_storage_again(); }
   });
