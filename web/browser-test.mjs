@@ -127,6 +127,45 @@ async function main() {
       `LevelDamage ${kept.LevelDamage}, Coins ${kept.Coins}, TutorialEnd ${kept.TutorialEnd}`);
     await again.page.close();
 
+    // While the game downloads the page says it is loading, until the first frame; a download
+    // cut off says the game could not be loaded instead of leaving the page at "Loading".
+    const shown = (p) => p.evaluate(() => ['loading', 'message'].map((id) => {
+      const e = document.getElementById(id);
+      return !e || getComputedStyle(e).display === 'none' ? '' : e.textContent;
+    }));
+    for (const cut of [false, true]) {
+      const slow = await browser.newPage();
+      await slow.setViewport(VIEW);
+      await slow.setRequestInterception(true);
+      let held = null;
+      const heldBack = new Promise((resolve) => {
+        slow.on('request', (r) => {
+          if (!r.url().endsWith('/archer-arena.data')) return r.continue();
+          held = r;
+          resolve();
+        });
+      });
+      await slow.goto(url, { waitUntil: 'load' });
+      await heldBack;
+      const [whileLoading] = await shown(slow);
+      if (!cut) await slow.screenshot({ path: path.join(shots, 'loading.png') });
+      if (!cut) {
+        await held.continue();
+        await slow.waitForFunction(() => window.archerArena.frames > 0, { timeout: 60000 });
+        const [loadingAfter, messageAfter] = await shown(slow);
+        check('the page says it is loading until the first frame', /Loading/.test(whileLoading) && !loadingAfter && !messageAfter,
+          `"${whileLoading}", then "${loadingAfter}"`);
+      } else {
+        await held.abort('connectionreset');
+        const told = await slow.waitForFunction(() => /could not be loaded/.test(document.getElementById('message').textContent),
+          { timeout: 20000 }).then(() => true, () => false);
+        const [loadingAfter, messageAfter] = await shown(slow);
+        check('a download cut off says the game could not be loaded', told && !loadingAfter, messageAfter.slice(0, 60));
+        await slow.screenshot({ path: path.join(shots, 'load-failed.png') });
+      }
+      await slow.close();
+    }
+
     // Without WebGL2 the page says so instead of staying blank.
     const bare = await launch(mkdtempSync(path.join(os.tmpdir(), 'archer-arena-chromium-')), ['--disable-webgl2']);
     try {

@@ -6,8 +6,12 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var message = document.getElementById('message');
+  // Says the game is on its way until its first frame is drawn: the download (several megabytes)
+  // takes a while on a phone's connection, and a blank page looks broken.
+  var loading = document.getElementById('loading');
 
   function show(text) {
+    loading.style.display = 'none';
     canvas.style.display = 'none';
     message.textContent = text;
     message.style.display = 'flex';
@@ -38,6 +42,14 @@
   }
   requestAnimationFrame(countFrames);
 
+  // What fails before the first frame (a download cut off or refused) is thrown where the page
+  // cannot catch it; left alone, the page would say "Loading" for ever.
+  function failedLoading() {
+    if (!state.frames) show('Archer Arena could not be loaded. Please check the connection and reload the page.');
+  }
+  window.addEventListener('error', failedLoading);
+  window.addEventListener('unhandledrejection', failedLoading);
+
   window.Module = {
     canvas: canvas,
     arguments: ['--prefs', '/prefs/prefs.sqlite3'],
@@ -49,7 +61,10 @@
     onAbort: function (what) { show('Archer Arena stopped: ' + what); },
   };
   // Frames the game drew (each main-loop run draws one).
-  window.Module.preMainLoop = function () { state.frames++; };
+  window.Module.preMainLoop = function () {
+    if (!state.frames) loading.style.display = 'none';
+    state.frames++;
+  };
 
   var script = document.createElement('script');
   script.src = 'archer-arena.js';
