@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app/AutoPlayer.h"
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
+#include "game/flow/UIController.h"
 #include "game/hazards/AttackDragonController.h"
+#include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -89,6 +94,41 @@ TEST(DragonFlight, TheBodyFliesToWhereTheHeroStoodArmsTheBlastAndFliesBack) {
   world.Step(31);
   EXPECT_TRUE(PositionsEqual(body.transform().position(), Vec3(0)));
   EXPECT_TRUE(PositionsEqual(world.scene().Find("/Camera")->transform().localPosition, Vec3(0, 9, -17)));
+}
+
+// The shipped arena played by the bot through a fight with a dragon attack: while the fight runs
+// the camera only ever glides, out to the dragon-flight view and back, never leaping there in one
+// frame (the blast's jolt comes once the camera is out, about the view it shakes around).
+TEST(DragonFlight, TheShippedCameraGlidesOutAndBackWithoutALeap) {
+  TestWorld world;
+  app::AutoPlayer bot(app::AutoStyle::Careless, 7);
+  world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
+  std::string error;
+  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  const Vec3 dragonView(0, 16, -24);
+  bool wasRunning = false, flewOut = false;
+  Vec3 last(0.0f);
+  for (int frame = 0; frame < 9000 && bot.fights().size() < 3; ++frame) {
+    bot.BeforeFrame(world.engine);
+    world.Step();
+    bot.AfterFrame(world.engine);
+    const auto* ui = world.scene().FindObjectOfType<game::UIController>();
+    const Camera* camera = Camera::Main(world.scene());
+    const bool running = ui && camera && ui->isStartGame;
+    if (!running) {
+      wasRunning = false;
+      continue;
+    }
+    const Vec3 at = camera->transform().localPosition;
+    // Gliding at 8 m/s, a jolt's first push at most half a metre.
+    if (wasRunning) {
+      ASSERT_LT(Distance(at, last), 0.7f) << "frame " << frame << " from " << last.y << "," << last.z;
+    }
+    if (Distance(at, dragonView) < 1.0f) flewOut = true;
+    last = at;
+    wasRunning = true;
+  }
+  EXPECT_TRUE(flewOut) << "no dragon attack came";
 }
 
 }  // namespace
