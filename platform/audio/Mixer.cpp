@@ -12,19 +12,29 @@ constexpr float kShortestCooldown = 0.04f;
 // How fast the limiter lets go after a peak, and the master volume glides.
 const float kReleasePerFrame = std::exp(-1.0f / (0.25f * kRate));
 constexpr float kMasterGlidePerFrame = 1.0f / (0.01f * kRate);
+// A stopped or displaced voice fades out over 5 ms: short enough to sound like a stop.
+constexpr int kFadeFrames = AudioClip::kSampleRate / 200;
 
 }  // namespace
 
+void Mixer::End(Voice& voice) {
+  if (!voice.ending()) voice.fadeLeft = kFadeFrames;
+}
+
+int Mixer::voiceCount() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.ending(); }));
+}
+
 bool Mixer::MakeRoom(const Sound& sound) {
-  const auto same = [&sound](const Voice& v) { return v.sound.samples == sound.samples; };
+  const auto same = [&sound](const Voice& v) { return !v.ending() && v.sound.samples == sound.samples; };
   if (std::count_if(voices_.begin(), voices_.end(), same) >= sound.maxVoices) {
-    voices_.erase(std::find_if(voices_.begin(), voices_.end(), same));
+    End(*std::find_if(voices_.begin(), voices_.end(), same));
     return true;
   }
-  if (static_cast<int>(voices_.size()) < maxVoices_) return true;
-  const auto oneShot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.sound.loop; });
+  if (voiceCount() < maxVoices_) return true;
+  const auto oneShot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.ending() && !v.sound.loop; });
   if (oneShot == voices_.end()) return false;
-  voices_.erase(oneShot);
+  End(*oneShot);
   return true;
 }
 
@@ -50,11 +60,13 @@ VoiceId Mixer::Play(Sound sound) {
 }
 
 void Mixer::Stop(VoiceId id) {
-  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+  for (Voice& v : voices_) {
+    if (v.id == id) End(v);
+  }
 }
 
 bool Mixer::IsPlaying(VoiceId id) const {
-  return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id && !v.ending(); });
 }
 
 void Mixer::Render(float* out, int frames) {
@@ -68,12 +80,21 @@ void Mixer::Render(float* out, int frames) {
         if (!v.sound.loop) break;
         v.frame = 0;
       }
-      out[i * 2] += s[v.frame * 2] * v.sound.volume;
-      out[i * 2 + 1] += s[v.frame * 2 + 1] * v.sound.volume;
+      float gain = v.sound.volume;
+      if (v.ending()) {
+        if (v.fadeLeft == 1) {
+          v.fadeLeft = -1;  // faded out
+          break;
+        }
+        gain *= static_cast<float>(--v.fadeLeft) / static_cast<float>(kFadeFrames);
+      }
+      out[i * 2] += s[v.frame * 2] * gain;
+      out[i * 2 + 1] += s[v.frame * 2 + 1] * gain;
       ++v.frame;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.sound.loop && v.frame >= v.sound.samples->size() / 2; });
+  std::erase_if(voices_,
+                [](const Voice& v) { return v.fadeLeft < 0 || (!v.sound.loop && v.frame >= v.sound.samples->size() / 2); });
   clock_ += count;
   for (size_t i = 0; i < count; ++i) {
     master_ += std::clamp(masterTarget_ - master_, -kMasterGlidePerFrame, kMasterGlidePerFrame);

@@ -34,6 +34,8 @@ class Mixer {
   // sound over the limits ends the oldest copy of itself, else the oldest sound that does not
   // loop; when only loops play, the new sound does not start.
   VoiceId Play(Sound sound);
+  // Ends a voice: it fades out over a few milliseconds (a wave cut off mid-swing clicks), no
+  // longer counts as playing and takes no room from a new sound.
   void Stop(VoiceId id);
   void StopAll() { voices_.clear(); }
   // The listener's volume, 0..1; the mixer glides to it within a few milliseconds. Before anything
@@ -47,7 +49,8 @@ class Mixer {
   // Writes frames stereo frames (left, right) into out.
   void Render(float* out, int frames);
 
-  int voiceCount() const { return static_cast<int>(voices_.size()); }
+  // The voices that play, not those fading out after a stop.
+  int voiceCount() const;
   // Frames rendered so far: where a sound started now begins.
   uint64_t clock() const { return clock_; }
   bool IsPlaying(VoiceId id) const;
@@ -57,7 +60,11 @@ class Mixer {
     VoiceId id;
     Sound sound;
     size_t frame = 0;
+    int fadeLeft = 0;  // frames of fade-out left; 0 while the voice plays on
+    bool ending() const { return fadeLeft > 0; }
   };
+  // Lets a voice fade out instead of cutting it off.
+  static void End(Voice& voice);
   bool MakeRoom(const Sound& sound);
   // Whether the samples started within the cooldown; if not, they count as starting now.
   bool Cooling(const Sound& sound);

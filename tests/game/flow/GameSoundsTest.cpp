@@ -14,6 +14,7 @@
 #include "app/InputScript.h"
 #include "platform/audio/MixingOutput.h"
 #include "platform/audio/Synth.h"
+#include "platform/ui/UIRect.h"
 #include "support/BotRun.h"
 
 using namespace platform;
@@ -41,6 +42,8 @@ class Listener {
     float peak = 0.0f;
     for (float s : block_) peak = std::max(peak, std::fabs(s));
     loudest = std::max(loudest, peak);
+    first = block_[0];
+    last = block_[block_.size() - 2];
     ++frame_;
     return peak;
   }
@@ -57,6 +60,7 @@ class Listener {
   std::map<std::string, int> started;
   std::map<std::string, std::vector<int>> starts;  // the game frames each sound started at
   float loudest = 0.0f;
+  float first = 0.0f, last = 0.0f;  // the left channel's first and last sample of the last frame
 
  private:
   MixingOutput* out_ = nullptr;
@@ -209,6 +213,47 @@ TEST(ShippedSounds, PauseAndResumeClickAsTheOtherButtonsDo) {
   }
   ASSERT_EQ(ears.starts["Click"].size(), 3u);
   EXPECT_GT(loudestPaused, 0.01f);
+}
+
+// CONTINUE reloads the scene and the next arena's music takes over: the last one fades out
+// rather than stopping dead in mid-swing, which clicks.
+TEST(ShippedSounds, TheMusicChangesBetweenArenasWithoutAClick) {
+  TestWorld world;
+  Listener ears(world);
+  world.engine.random().Seed(3);
+  app::AutoPlayer bot(app::AutoStyle::Careless, 3);
+  ASSERT_NO_FATAL_FAILURE(LoadShipped(world));
+  constexpr const char* kContinue = "/UI/WinWindow/ContinueButton";
+  int changes = 0, winShown = 0;
+  for (int frame = 0; frame < 60 * 60 * 3 && changes < 2; ++frame) {
+    const SceneObject* button = world.scene().Find(kContinue);
+    winShown = button && button->activeInHierarchy() ? winShown + 1 : 0;
+    // The bot fights; the test taps CONTINUE itself, again and again until the window takes it,
+    // and only at moments the music swings wide.
+    if (winShown == 0) {
+      bot.BeforeFrame(world.engine);
+    } else if (winShown % 10 == 0 && std::fabs(ears.last) > 0.05f) {
+      const Vec2 centre = button->GetComponent<UIRect>()->PixelRect().center();
+      world.engine.input().Push({PointerEvent::Kind::Down, centre});
+      world.engine.input().Push({PointerEvent::Kind::Up, centre});
+    }
+    const float last = ears.last;
+    world.Step();
+    if (winShown == 0) bot.AfterFrame(world.engine);
+    ears.Listen();
+    const SceneObject* after = world.scene().Find(kContinue);
+    if (winShown == 0 || (after && after->activeInHierarchy())) continue;
+    ++changes;
+    winShown = 0;
+    EXPECT_LT(std::fabs(ears.first - last), 0.01f) << "frame " << frame << ": " << last << " then " << ears.first;
+  }
+  for (int frame = 0; frame < 5; ++frame) {
+    world.Step();
+    ears.Listen();
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(ears.started["MusicDesert"], 1);
+  EXPECT_EQ(ears.started["MusicGlacier"], 1);
 }
 
 // The arena's music starts as the scene wakes; a player who switched the sound off hears none of

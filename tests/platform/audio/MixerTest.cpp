@@ -93,6 +93,39 @@ TEST(Mixer, LimitsVoicesPerSoundAndInAllWithoutStealingLoops) {
   EXPECT_EQ(mixer.voiceCount(), 0);
 }
 
+// A voice that ends before its time, stopped or displaced by a newer sound, fades out within a
+// few milliseconds: a wave cut off in mid-swing clicks.
+TEST(Mixer, AVoiceEndedEarlyFadesOutInsteadOfClicking) {
+  enum class End { kStop, kOwnCopy, kVoiceLimit };
+  for (const End end : {End::kStop, End::kOwnCopy, End::kVoiceLimit}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Mixer mixer(end == End::kVoiceLimit ? 1 : Mixer::kMaxVoices);
+    // A square wave, loud all through.
+    const auto held = Tone(110.0f, 2.0f, 0.8f);
+    const VoiceId voice = mixer.Play({held, 1.0f, false, 1});
+    // Past the 40 ms in which a copy does not start again.
+    std::vector<float> block(kBlock * 2);
+    for (int i = 0; i < 3; ++i) mixer.Render(block.data(), kBlock);
+    const float before = block[kBlock * 2 - 2];
+    ASSERT_GT(std::fabs(before), 0.5f);
+    if (end == End::kStop) mixer.Stop(voice);
+    if (end == End::kOwnCopy) {
+      EXPECT_NE(mixer.Play({held, 1.0f, false, 1}), 0u);
+    }
+    if (end == End::kVoiceLimit) {
+      EXPECT_NE(mixer.Play({Tone(1100.0f, 2.0f, 0.01f), 1.0f}), 0u);
+    }
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    mixer.Render(block.data(), kBlock);
+    EXPECT_LT(std::fabs(block[0] - before), 0.05f);
+    if (end == End::kOwnCopy) continue;
+    // Gone within 10 ms.
+    float left = 0.0f;
+    for (int i = AudioClip::kSampleRate / 100; i < kBlock; ++i) left = std::max(left, std::fabs(block[i * 2]));
+    EXPECT_LT(left, 0.02f);
+  }
+}
+
 TEST(Mixer, ASoundWaitsOutItsCooldownEvenAfterItHasEnded) {
   Mixer mixer;
   const auto groan = Tone(90.0f, 0.05f);
