@@ -102,6 +102,13 @@ TEST(ShippedSounds, EachSoundsStaysUnderItsVolumeRepeatsExactlyAndEndsOrLoopsCle
       EXPECT_GE(clip->loopLength, 6.0f) << "a loop short enough to tire of";
       // Round the seam the wave goes on as it goes anywhere else.
       for (size_t c = 0; c < 2; ++c) EXPECT_NEAR(s[s.size() - 2 + c], s[c], 0.05f);
+      // Each line of notes fits the loop: the steps of one that runs on fold back over its start
+      // and sound again on top of its first ones, twice as loud (a note's ring may run past).
+      for (const SynthLayer& layer : clip->layers) {
+        std::string error;
+        const size_t steps = ParseNotes(layer.notes, error).value_or(std::vector<float>{}).size();
+        EXPECT_LE(layer.delay + static_cast<float>(steps) * layer.step, clip->loopLength + 1e-3f) << layer.notes;
+      }
     } else {
       EXPECT_LE(clip->length(), 2.0f) << "an effect that outstays its event";
       EXPECT_LT(PeakOf(s, s.size() - kFiveMs, s.size()), 0.02f * peak) << "an effect that ends with a click";
