@@ -9,6 +9,8 @@
 #include "game/flow/UIController.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Slider.h"
@@ -258,6 +260,32 @@ TEST_F(ShippedScene, EveryArenaLeavesTheWarriorsSpawnPointsClear) {
       float nearest = 1e9f;
       for (const Vec3& s : spawns) nearest = std::min(nearest, glm::length(glm::vec2(at.x - s.x, at.z - s.z)));
       EXPECT_LT(nearest, 0.01f) << w->gameObject().Path() << " stands at " << at.x << ", " << at.z;
+    }
+  }
+}
+
+// Every move of every boss clip finds the body part it moves under its skin's model: a track
+// whose path names no part leaves that part standing still while the attack plays.
+TEST_F(ShippedScene, EveryBossClipMovesPartsOfItsSkinsModel) {
+  Load();
+  const auto* boss = world.scene().FindObjectOfType<game::BossController>();
+  ASSERT_NE(boss, nullptr);
+  for (const game::OtherSkinsBoss& skin : boss->otherSkinsBoss) {
+    const SceneObject* model = skin.avatar.get();
+    const AnimatorController* machine = skin.animatorController.get();
+    ASSERT_TRUE(model && machine);
+    for (const AnimatorState& state : machine->states) {
+      const AnimationClip* clip = state.clip.get();
+      if (!clip) continue;
+      for (const ClipTrack& track : clip->tracks) {
+        const SceneObject* part = model;
+        for (size_t start = 0; part && start < track.path.size();) {
+          const size_t slash = std::min(track.path.find('/', start), track.path.size());
+          part = part->FindChild(std::string_view(track.path).substr(start, slash - start));
+          start = slash + 1;
+        }
+        EXPECT_NE(part, nullptr) << clip->name << " moves \"" << track.path << "\", which " << model->Path() << " has not";
+      }
     }
   }
 }
