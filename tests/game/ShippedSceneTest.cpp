@@ -7,11 +7,13 @@
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
+#include "game/hazards/FireRayController.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
@@ -288,6 +290,36 @@ TEST_F(ShippedScene, EveryBossClipMovesPartsOfItsSkinsModel) {
       }
     }
   }
+}
+
+// The fire ray's beam tells when it burns: thin while the ray is harmless, full while it hurts,
+// and narrowing away at the end of its life rather than vanishing at full width.
+TEST_F(ShippedScene, TheFireRaysBeamIsThinUntilItBurnsAndNarrowsAwayBeforeItGoes) {
+  Load();
+  world.Step();
+  Ref<SceneObject> ray(&world.scene().Instantiate(*world.scene().FindTemplate("FireRay"), Vec3(0.0f), Identity()));
+  // Within a frame of the moment the ray starts to burn, either look will do.
+  const float burnsAt = ray->GetComponent<game::FireRayController>()->delayFirstDamage - 1.0f / 60.0f;
+  float width = ray->FindChild("Beam")->transform().localScale.x;
+  EXPECT_LE(width, 0.3f) << "the frame the ray appears in draws it at full width";
+  float age = 0.0f;
+  bool burned = false;
+  for (int frame = 0; ray && frame < 1000; ++frame) {
+    world.Step();
+    if (!ray) break;
+    const Collider* hurts = ray->GetComponent<Collider>();
+    width = ray->FindChild("Beam")->transform().localScale.x;
+    age += world.engine.time().deltaTime;
+    if (!hurts->enabled() && age < burnsAt) {
+      EXPECT_LE(width, 0.3f) << "harmless at " << age << " s, yet drawn at full width";
+    } else if (hurts->enabled() && age < 2.0f) {
+      EXPECT_GE(width, 0.99f) << "burning at " << age << " s, yet drawn thin";
+    }
+    burned = burned || hurts->enabled();
+  }
+  EXPECT_TRUE(burned);
+  EXPECT_FALSE(ray) << "the ray outlived its lifetime";
+  EXPECT_LE(width, 0.2f) << "the beam's last frame was drawn at width " << width;
 }
 
 TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
