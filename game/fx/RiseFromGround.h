@@ -1,6 +1,9 @@
 // Draws its object's meshes coming up out of the ground: when it wakes they sit `depth`
 // metres lower, and over `riseTime` seconds they ease up to where they belong. Only the drawn
 // meshes move (their offset); the object, its colliders and what they hit stay where they are.
+// With `sinkAt` set they go back down the same depth over `sinkTime` seconds from that many
+// seconds after waking, gathering speed, so that a thing about to be removed leaves into the
+// ground rather than vanishing where it stands.
 #pragma once
 
 #include <vector>
@@ -15,9 +18,14 @@ class RiseFromGround : public platform::Behaviour {
  public:
   float depth = 2.0f;
   float riseTime = 0.6f;
+  float sinkAt = 0.0f;  // 0: stays up
+  float sinkTime = 0.5f;
 
   static void Describe(platform::ClassBuilder<RiseFromGround>& c) {
-    c.Field("depth", &RiseFromGround::depth).Field("riseTime", &RiseFromGround::riseTime);
+    c.Field("depth", &RiseFromGround::depth)
+        .Field("riseTime", &RiseFromGround::riseTime)
+        .Field("sinkAt", &RiseFromGround::sinkAt)
+        .Field("sinkTime", &RiseFromGround::sinkTime);
   }
 
   void Awake() override;
@@ -30,7 +38,8 @@ class RiseFromGround : public platform::Behaviour {
   };
   std::vector<Rising> rising_;
   float elapsed_ = 0.0f;
-  void Place(float share);
+  // Draws the meshes `share` of `depth` below where they belong.
+  void Lower(float share);
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 #include "support/ShippedArena.h"
@@ -320,6 +321,32 @@ TEST_F(ShippedScene, TheFireRaysBeamIsThinUntilItBurnsAndNarrowsAwayBeforeItGoes
   EXPECT_TRUE(burned);
   EXPECT_FALSE(ray) << "the ray outlived its lifetime";
   EXPECT_LE(width, 0.2f) << "the beam's last frame was drawn at width " << width;
+}
+
+// The golem stands its full height while it can hit, and goes back into the ground before it is
+// removed rather than vanishing where it stands.
+TEST_F(ShippedScene, TheGolemSinksBackIntoTheGroundBeforeItGoes) {
+  Load();
+  world.Step();
+  const SceneObject& cast = *world.scene().FindTemplate("GolemRise");
+  const float height = cast.GetComponent<MeshRenderer>()->size.y, rest = cast.GetComponent<MeshRenderer>()->offset.y;
+  Ref<SceneObject> golem(&world.scene().Instantiate(cast, Vec3(0.0f), Identity()));
+  const MeshRenderer* body = golem->GetComponent<MeshRenderer>();
+  float top = height, age = 0.0f;
+  bool hit = false;
+  for (int frame = 0; golem && frame < 1000; ++frame) {
+    world.Step();
+    if (!golem) break;
+    age += world.engine.time().deltaTime;
+    top = body->offset.y - rest + height;  // how high its drawn top stands above the ground
+    if (golem->GetComponent<Collider>()->enabled()) {
+      hit = true;
+      EXPECT_NEAR(top, height, 0.05f) << "it can hit at " << age << " s, yet stands lower";
+    }
+  }
+  EXPECT_TRUE(hit);
+  EXPECT_FALSE(golem) << "the golem outlived its lifetime";
+  EXPECT_LE(top, 0.25f * height) << "its last frame still stood " << top << " m tall";
 }
 
 TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
