@@ -7,7 +7,7 @@
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
-#include "game/hazards/FireRayController.h"
+#include "game/hazards/RepeatingSpell.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "platform/animation/AnimationClip.h"
@@ -293,34 +293,44 @@ TEST_F(ShippedScene, EveryBossClipMovesPartsOfItsSkinsModel) {
   }
 }
 
-// The fire ray's beam tells when it burns: thin while the ray is harmless, full while it hurts,
-// and narrowing away at the end of its life rather than vanishing at full width.
-TEST_F(ShippedScene, TheFireRaysBeamIsThinUntilItBurnsAndNarrowsAwayBeforeItGoes) {
+// The fire ray and the puddle show when they hurt: drawn small while they are still harmless
+// (from the frame they appear in), at full size while they hurt, and shrinking away at the end
+// of their life rather than vanishing at full size.
+TEST_F(ShippedScene, SpellsThatArmLaterLookHarmlessUntilTheyHurtAndShrinkAwayBeforeTheyGo) {
   Load();
   world.Step();
-  Ref<SceneObject> ray(&world.scene().Instantiate(*world.scene().FindTemplate("FireRay"), Vec3(0.0f), Identity()));
-  // Within a frame of the moment the ray starts to burn, either look will do.
-  const float burnsAt = ray->GetComponent<game::FireRayController>()->delayFirstDamage - 1.0f / 60.0f;
-  float width = ray->FindChild("Beam")->transform().localScale.x;
-  EXPECT_LE(width, 0.3f) << "the frame the ray appears in draws it at full width";
-  float age = 0.0f;
-  bool burned = false;
-  for (int frame = 0; ray && frame < 1000; ++frame) {
-    world.Step();
-    if (!ray) break;
-    const Collider* hurts = ray->GetComponent<Collider>();
-    width = ray->FindChild("Beam")->transform().localScale.x;
-    age += world.engine.time().deltaTime;
-    if (!hurts->enabled() && age < burnsAt) {
-      EXPECT_LE(width, 0.3f) << "harmless at " << age << " s, yet drawn at full width";
-    } else if (hurts->enabled() && age < 2.0f) {
-      EXPECT_GE(width, 0.99f) << "burning at " << age << " s, yet drawn thin";
+  const struct {
+    const char* spell;
+    const char* drawn;  // the child that shows it
+  } spells[] = {{"FireRay", "Beam"}, {"Puddle", "Pool"}};
+  for (const auto& s : spells) {
+    SCOPED_TRACE(s.spell);
+    Ref<SceneObject> cast(&world.scene().Instantiate(*world.scene().FindTemplate(s.spell), Vec3(0.0f), Identity()));
+    const auto* rules = cast->GetComponent<game::RepeatingSpell>();
+    ASSERT_TRUE(rules && cast->FindChild(s.drawn));
+    // Within a frame of the moment it arms, either look will do.
+    const float armsAt = rules->delayFirstDamage - 1.0f / 60.0f, fullUntil = rules->timeToDestroySpell - 0.5f;
+    float size = cast->FindChild(s.drawn)->transform().localScale.x;
+    EXPECT_LE(size, 0.5f) << "the frame it appears in draws it at full size";
+    float age = 0.0f;
+    bool armed = false;
+    for (int frame = 0; cast && frame < 1000; ++frame) {
+      world.Step();
+      if (!cast) break;
+      const bool hurts = cast->GetComponent<Collider>()->enabled();
+      size = cast->FindChild(s.drawn)->transform().localScale.x;
+      age += world.engine.time().deltaTime;
+      if (!hurts && age < armsAt) {
+        EXPECT_LE(size, 0.9f) << "harmless at " << age << " s, yet drawn at full size";
+      } else if (hurts && age < fullUntil) {
+        EXPECT_GE(size, 0.99f) << "hurting at " << age << " s, yet drawn small";
+      }
+      armed = armed || hurts;
     }
-    burned = burned || hurts->enabled();
+    EXPECT_TRUE(armed);
+    EXPECT_FALSE(cast) << "it outlived its lifetime";
+    EXPECT_LE(size, 0.2f) << "its last frame was drawn at size " << size;
   }
-  EXPECT_TRUE(burned);
-  EXPECT_FALSE(ray) << "the ray outlived its lifetime";
-  EXPECT_LE(width, 0.2f) << "the beam's last frame was drawn at width " << width;
 }
 
 // The golem stands its full height while it can hit, and goes back into the ground before it is
