@@ -1,7 +1,9 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "platform/animation/AnimatedProperty.h"
 #include "platform/animation/AnimationSystem.h"
@@ -114,6 +116,11 @@ float Animator::normalizedTime() const {
   return clip ? time_ / clip->length : 0.0f;
 }
 
+namespace {
+// A condition's tests, in the order of their codes in a plan.
+constexpr std::array<std::string_view, 4> kConditionModes = {"true", "false", "equals", "notEqual"};
+}  // namespace
+
 void Animator::Plan(const AnimatorController& c) {
   planned_ = &c;
   plannedStates_ = c.states.size();
@@ -124,11 +131,8 @@ void Animator::Plan(const AnimatorController& c) {
   for (const AnimatorTransition& t : c.transitions) {
     Transition planned{&t, c.FindState(t.to), {}};
     for (const AnimatorCondition& k : t.conditions) {
-      int mode = 4;
-      for (int m = 0; m < 4; ++m) {
-        if (k.mode == std::array<const char*, 4>{"true", "false", "equals", "notEqual"}[static_cast<size_t>(m)]) mode = m;
-      }
-      planned.conditions.push_back({ParameterIndex(k.parameter), mode, k.value});
+      const auto mode = std::find(kConditionModes.begin(), kConditionModes.end(), k.mode);
+      planned.conditions.push_back({ParameterIndex(k.parameter), static_cast<int>(mode - kConditionModes.begin()), k.value});
     }
     const int index = static_cast<int>(transitions_.size());
     transitions_.push_back(std::move(planned));

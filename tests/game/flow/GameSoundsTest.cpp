@@ -123,9 +123,7 @@ TEST(ShippedSounds, WholeFightsStartEveryEventsSoundAndNeverReachFullScale) {
   Listener ears(world);
   world.engine.random().Seed(3);
   app::AutoPlayer bot(app::AutoStyle::Careless, 3);
-  world.engine.SetSceneFiles({std::string(ARCHER_SOURCE_ASSETS) + "/scenes/arena.json"});
-  std::string error;
-  ASSERT_TRUE(world.engine.LoadSceneNow(0, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadShipped(world));
   // Three fights as they come, then fights with a hero that falls to the first blow until one
   // lands, and the lose window after it.
   auto lost = [&bot] {
