@@ -111,7 +111,12 @@ void BotController::Death() {
 }
 
 void BotController::Win() {
-  if (healtPoint > 0) SwitchAnimation("Idle");
+  if (healtPoint <= 0) return;
+  // Standing down for good: a blow still pending from before the win does not land after it, and
+  // a warrior still on its way stops where it is instead of creeping on in its idle pose.
+  StopAllRoutines();
+  SwitchAnimation("Idle");
+  if (platform::NavAgent* agent = _navMeshAgent.get()) agent->SetStopped(true);
 }
 
 }  // namespace game

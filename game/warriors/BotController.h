@@ -55,7 +55,7 @@ class BotController : public platform::Behaviour {
   void StartAttackAnimation();
   void EndAttackAnimation();
   platform::Routine AttackDelayCoroutine();
-  // A living warrior goes idle; a dead one is left as it lies.
+  // A living warrior goes idle and stays so, standing where it is; a dead one is left as it lies.
   void Win();
 
  private:

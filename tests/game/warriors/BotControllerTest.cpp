@@ -95,12 +95,17 @@ TEST_F(Warrior, DeathAtZeroPushesTheRagdollAwayAndLeavesTheBossList) {
   bot->Win();  // a dead warrior is left as it lies
 }
 
-TEST_F(Warrior, AWinSendsTheLivingToIdle) {
+TEST_F(Warrior, AWinSendsTheLivingToIdleForGood) {
   bot->SwitchAnimation("Run");
   bot->SwitchAnimation("Attack");
+  bot->EndAttack();  // a restart pending from before the win
+  bot->StartAttackAnimation();
   bot->Win();
   EXPECT_FALSE(Attacking());
   EXPECT_FALSE(bot->_animator->GetBool("isRun"));
+  EXPECT_TRUE(bot->_navMeshAgent->isStopped());
+  world.Step(60);
+  EXPECT_FALSE(Attacking()) << "a blow pending from before the win came after it";
   bot->SwitchAnimation("Dance");
   EXPECT_FALSE(bot->_animator->GetBool("isRun"));
 }
