@@ -32,6 +32,7 @@ void ParticleEmitter::Describe(ClassBuilder<ParticleEmitter>& c) {
       .Field("flat", &ParticleEmitter::flat)
       .Field("glow", &ParticleEmitter::glow)
       .Field("lift", &ParticleEmitter::lift)
+      .Field("tiedToObject", &ParticleEmitter::tiedToObject)
       .Operation("Play", &ParticleEmitter::Play)
       .Operation("Stop", &ParticleEmitter::Stop);
 }
@@ -52,6 +53,7 @@ void ParticleEmitter::OnEnable() {
 }
 
 void ParticleEmitter::OnDisable() {
+  if (system_ && tiedToObject) system_->Drop(this);
   if (system_) system_->Remove(this);
   system_ = nullptr;
   emitting_ = false;
@@ -108,6 +110,7 @@ void ParticleEmitter::EmitAt(Vec3 world, int count, float scale) {
     p->shape = kind;
     p->flat = flat;
     p->glow = glow;
+    p->owner = tiedToObject ? this : nullptr;
   }
 }
 

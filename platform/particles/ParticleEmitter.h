@@ -6,7 +6,8 @@
 // from its start to its end size and colour over its life. It faces the camera, or lies flat on
 // the ground (`flat`) lifted by `lift` so that it never fights the ground for depth. Particles
 // outlive their emitter: a disabled or destroyed emitter stops sending, and what it sent fades
-// out by itself.
+// out by itself; but those of an emitter `tiedToObject` go with it at once (a mark on the ground
+// that means nothing once its object is gone).
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ class ParticleEmitter : public Behaviour {
   bool flat = false;           // lies on the ground instead of facing the camera
   bool glow = false;           // adds light instead of covering what is behind
   float lift = 0.03f;          // metres above the object for flat particles
+  bool tiedToObject = false;   // its particles go when it is disabled or destroyed
 
   static void Describe(ClassBuilder<ParticleEmitter>& c);
   std::string Validate(const Registry&) const override;

@@ -21,6 +21,10 @@ Particle* ParticleSystem::Spawn() {
 
 void ParticleSystem::Remove(ParticleEmitter* emitter) { std::erase(emitters_, emitter); }
 
+void ParticleSystem::Drop(const ParticleEmitter* emitter) {
+  std::erase_if(particles_, [emitter](const Particle& p) { return p.owner == emitter; });
+}
+
 ParticleEmitter* ParticleSystem::Find(std::string_view effect) const {
   for (ParticleEmitter* e : emitters_) {
     if (e->effect == effect) return e;

@@ -33,6 +33,7 @@ struct Particle {
   ParticleShape shape = ParticleShape::Dot;
   bool flat = false;
   bool glow = false;
+  const ParticleEmitter* owner = nullptr;  // the emitter it goes with (tiedToObject), if any
 
   float Life() const { return lifetime > 0.0f ? Clamp01(age / lifetime) : 1.0f; }
   float Size() const { return startSize + (endSize - startSize) * Life(); }
@@ -56,6 +57,8 @@ class ParticleSystem : public SceneSystem {
 
   void Add(ParticleEmitter* emitter) { emitters_.push_back(emitter); }
   void Remove(ParticleEmitter* emitter);
+  // Takes away at once the live particles that belong to emitter.
+  void Drop(const ParticleEmitter* emitter);
   // The first enabled emitter named effect, or nullptr.
   ParticleEmitter* Find(std::string_view effect) const;
 

@@ -1,7 +1,7 @@
 // The shipped arena's effects as a player sees them, played through the same taps a person
 // uses: sparks and a flash on a hit (more through a mark, with a shake), the stone's warning
-// circle before it drops and its dust when it lands, the golem rising, fire along the ray,
-// bubbling puddles and the hero's fall.
+// circle before it drops, its dust when it lands and the circle gone with it when the boss falls
+// first, the golem rising, fire along the ray, bubbling puddles and the hero's fall.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +17,9 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/WorldDrawList.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldDrawList.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 #include "support/TestWorld.h"
 
@@ -169,6 +170,24 @@ TEST_F(Effects, AStoneMarksTheGroundBeforeItDropsAndRaisesDustWhereItLands) {
   }
   EXPECT_TRUE(landed);
   EXPECT_LT(rock->transform().position().y, 1.0f);
+}
+
+// The boss falls while a stone is on its way down: the stone goes with the other spells, and so
+// does its circle on the ground, rather than closing in on a spot where nothing will land.
+TEST_F(Effects, AStonesCircleGoesWithTheStoneWhenTheBossFalls) {
+  // The last blow struck: the boss falls when its bar has run down, a few frames from now.
+  boss->GetDamage(boss->healthPointBoss);
+  for (int i = 0; i < 600 && boss->healthPointSlider->value() > 1000.0f; ++i) world.Step();
+  ASSERT_FALSE(boss->isDead);
+  const Vec3 at = hero->transform().position();
+  boss->ThrowOneStoneToPlayer();
+  for (int i = 0; i < 60; ++i) {
+    world.Step();
+    if (boss->isDead) break;
+    ASSERT_GE(Near(*particles, at, 0.5f, true), 1) << "the circle went before the boss fell";
+  }
+  ASSERT_TRUE(boss->isDead);
+  EXPECT_EQ(Near(*particles, at, 3.0f, true), 0) << "the stone's circle and shadow stay after the boss fell";
 }
 
 TEST_F(Effects, TheDragonRaisesDustWhereItLands) {

@@ -148,6 +148,34 @@ TEST(ParticleEmitter, DisablingStopsTheStreamButWhatWasSentFadesOnItsOwn) {
   EXPECT_TRUE(Particles(world).particles().empty());
 }
 
+// A mark tied to its object goes with it, hidden or destroyed, the moment it goes; what the
+// other emitters sent fades on its own.
+TEST(ParticleEmitter, ATiedEmittersParticlesGoWithItsObject) {
+  EngineWorld world;
+  const auto fx = [](const char* name, int burst, bool tied) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"class": "ParticleEmitter", "burst": )" +
+           std::to_string(burst) + R"(, "lifetime": [2, 2], "tiedToObject": )" + (tied ? "true" : "false") + "}]}";
+  };
+  ASSERT_TRUE(world.Load(R"({"objects": [)" + fx("Hidden", 3, true) + ", " + fx("Destroyed", 4, true) + ", " +
+                         fx("Dust", 5, false) + ", " + fx("DustHidden", 6, false) + "]}"))
+      << world.lastError;
+  world.Step();
+  ASSERT_EQ(Particles(world).particles().size(), 18u);
+  world.scene().Find("/Hidden")->SetActive(false);
+  world.scene().Find("/DustHidden")->SetActive(false);
+  world.Step();
+  EXPECT_EQ(Particles(world).particles().size(), 15u) << "a hidden tied emitter's particles stayed";
+  world.scene().Destroy(*world.scene().Find("/Destroyed"));
+  world.Step();
+  EXPECT_EQ(Particles(world).particles().size(), 11u) << "a destroyed tied emitter's particles stayed";
+  // Shown again, it has no particles left to bring back.
+  world.scene().Find("/Hidden")->SetActive(true);
+  world.Step();
+  EXPECT_EQ(Particles(world).particles().size(), 11u);
+  world.Step(120);
+  EXPECT_TRUE(Particles(world).particles().empty());
+}
+
 TEST(ParticleEmitter, ParticlesDrawNothingFromTheEnginesRandomNumbers) {
   EngineWorld quiet, busy;
   ASSERT_TRUE(quiet.Load(SceneWith(R"("burst": 0)"))) << quiet.lastError;
