@@ -40,6 +40,7 @@ void HeroController::Describe(platform::ClassBuilder<HeroController>& c) {
       .Field("ragdoll", &HeroController::ragdoll)
       .Field("_tutorialController", &HeroController::_tutorialController)
       .Field("hurtSound", &HeroController::hurtSound)
+      .Field("downSound", &HeroController::downSound)
       .Operation("GetDamage", &HeroController::GetDamage)
       .Operation("IncreaseHp", &HeroController::IncreaseHp)
       .Operation("Win", &HeroController::Win)
@@ -208,6 +209,7 @@ void HeroController::Death() {
   if (isDead) return;
   if (UIController* ui = _uiController.get()) ui->LoseAction();
   RagdollOn();
+  engine().audio().PlayOneShot(downSound.get());
   if (FightEffects* fx = FightEffects::Of(scene())) fx->HeroDown(gameObject());
   if (platform::Canvas* c = canvas.get()) c->gameObject().SetActive(false);
   if (HeroMovement* m = _heroMovement.get()) m->SetEnabled(false);

@@ -36,6 +36,7 @@ class HeroController : public platform::Behaviour {
   std::vector<platform::Ref<platform::RigidBody>> ragdoll;
   platform::Ref<TutorialController> _tutorialController;
   platform::Ref<platform::AudioClip> hurtSound;
+  platform::Ref<platform::AudioClip> downSound;
 
   bool isAttack = false;
   bool isDead = false;

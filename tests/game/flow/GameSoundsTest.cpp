@@ -151,6 +151,11 @@ TEST(ShippedSounds, WholeFightsStartEveryEventsSoundAndNeverReachFullScale) {
                             "CoinTick", "Click", "Purchase", "MusicMeadow", "MusicDesert"}) {
     EXPECT_GT(ears.started[sound], 0) << sound << " never started; heard: " << heard;
   }
+  // The hero's fall is heard, as the boss's and the warriors' are: once for each lost fight, not at
+  // each blow that follows it.
+  const auto losses = std::count_if(bot.fights().begin(), bot.fights().end(),
+                                    [](const app::FightRecord& f) { return f.outcome == app::FightRecord::Outcome::Lost; });
+  EXPECT_EQ(ears.started["HeroDown"], losses);
   // Nothing nags: at most eight starts of one sound in any second, but for the count-up's ticks.
   for (const auto& [name, count] : ears.started) EXPECT_LE(ears.Busiest(name), name == "CoinTick" ? 21 : 8) << name;
   EXPECT_GT(ears.loudest, 0.3f);
