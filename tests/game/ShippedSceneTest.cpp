@@ -8,7 +8,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/UIController.h"
 #include "game/hazards/RepeatingSpell.h"
-#include "game/hazards/StoneController.h"
+#include "game/hazards/Spell.h"
 #include "game/hero/HeroController.h"
 #include "game/warriors/BotController.h"
 #include "platform/animation/AnimationClip.h"
@@ -360,28 +360,31 @@ TEST_F(ShippedScene, TheGolemSinksBackIntoTheGroundBeforeItGoes) {
   EXPECT_LE(top, 0.25f * height) << "its last frame still stood " << top << " m tall";
 }
 
-// A stone lies on the ground at its full size and shrinks away before it is removed rather than
-// vanishing where it lies.
-TEST_F(ShippedScene, AStoneShrinksAwayBeforeItGoes) {
+// A stone lying on the ground and the dragon's burnt ground keep their full size, and shrink away
+// before they are removed rather than vanishing where they lie.
+TEST_F(ShippedScene, SpellsLeftOnTheGroundShrinkAwayBeforeTheyGo) {
   Load();
   world.Step();
-  // Beside the hero's start, clear of the boss.
-  Ref<SceneObject> stone(&world.scene().Instantiate(*world.scene().FindTemplate("Stone"), Vec3(6, 0, -6), Identity()));
-  const MeshRenderer* rock = stone->GetComponentInChildren<MeshRenderer>();
-  ASSERT_NE(rock, nullptr);
-  const float fullUntil = stone->GetComponentInChildren<game::StoneController>()->timeToDestroySpell - 0.5f;
-  float size = 1.0f, age = 0.0f;
-  for (int frame = 0; stone && frame < 1000; ++frame) {
-    world.Step();
-    if (!stone) break;
-    age += world.engine.time().deltaTime;
-    size = rock->gameObject().transform().lossyScale().x;
-    if (age < fullUntil) {
-      EXPECT_GE(size, 0.99f) << "drawn at size " << size << " at " << age << " s";
+  for (const char* spell : {"Stone", "DragonAttack"}) {
+    SCOPED_TRACE(spell);
+    // Beside the hero's start, clear of the boss.
+    Ref<SceneObject> cast(&world.scene().Instantiate(*world.scene().FindTemplate(spell), Vec3(6, 0, -6), Identity()));
+    const MeshRenderer* drawn = cast->GetComponentInChildren<MeshRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    const float fullUntil = cast->GetComponentInChildren<game::Spell>()->timeToDestroySpell - 0.5f;
+    float size = 1.0f, age = 0.0f;
+    for (int frame = 0; cast && frame < 1000; ++frame) {
+      world.Step();
+      if (!cast) break;
+      age += world.engine.time().deltaTime;
+      size = drawn->gameObject().transform().lossyScale().x;
+      if (age < fullUntil) {
+        EXPECT_GE(size, 0.99f) << "drawn at size " << size << " at " << age << " s";
+      }
     }
+    EXPECT_FALSE(cast) << "it outlived its lifetime";
+    EXPECT_LE(size, 0.2f) << "its last frame was drawn at size " << size;
   }
-  EXPECT_FALSE(stone) << "the stone outlived its lifetime";
-  EXPECT_LE(size, 0.2f) << "its last frame was drawn at size " << size;
 }
 
 TEST(Determinism, TheSameSeedAndInputGiveTheSameRun) {
