@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/boss/BossController.h"
 #include "game/camera/CameraController.h"
@@ -18,6 +19,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIRect.h"
 #include "support/TestWorld.h"
 
@@ -308,6 +310,16 @@ TEST_F(Fight, AWarriorDownedAtTheBossComesToRestOnTheGroundNearWhereItFell) {
     EXPECT_LT(at.y, 0.5f);
     EXPECT_LT(glm::length(Vec3(at.x - fell.x, 0.0f, at.z - fell.z)), 8.0f);
     EXPECT_LT(glm::length(o->GetComponent<RigidBody>()->velocity()), 0.05f);
+  }
+  // What it carried went down with it: nothing is left standing in the air where it fell.
+  std::vector<const SceneObject*> parts{&downed->gameObject()};
+  while (!parts.empty()) {
+    const SceneObject* o = parts.back();
+    parts.pop_back();
+    if (o->GetComponent<SkinnedMeshRenderer>()) {
+      EXPECT_LT(o->transform().position().y, 0.6f) << o->name << " still stands in the air";
+    }
+    parts.insert(parts.end(), o->children().begin(), o->children().end());
   }
 }
 

@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 10766448314337383662ull;
+constexpr uint64_t kRecordedFightHash = 7433558742796603732ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;
