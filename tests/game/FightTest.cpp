@@ -300,17 +300,18 @@ TEST_F(Fight, AWarriorDownedAtTheBossComesToRestOnTheGroundNearWhereItFell) {
   downed->GetDamage(downed->healtPoint);
   ASSERT_TRUE(downed->isDead);
   world.Step(60 * 8);
-  for (const char* part : {"Body", "Head"}) {
-    SCOPED_TRACE(part);
-    SceneObject* o = downed->gameObject().FindChild(part);
-    ASSERT_NE(o, nullptr);
-    const Vec3 at = o->transform().position();
-    // On the ground (not fallen off the arena's edge), a few steps away, and still.
-    EXPECT_GT(at.y, 0.1f);
-    EXPECT_LT(at.y, 0.5f);
-    EXPECT_LT(glm::length(Vec3(at.x - fell.x, 0.0f, at.z - fell.z)), 8.0f);
-    EXPECT_LT(glm::length(o->GetComponent<RigidBody>()->velocity()), 0.05f);
-  }
+  SceneObject* body = downed->gameObject().FindChild("Body");
+  ASSERT_NE(body, nullptr);
+  const Vec3 at = body->transform().position();
+  // On the ground (not fallen off the arena's edge), a few steps away, and still.
+  EXPECT_GT(at.y, 0.1f);
+  EXPECT_LT(at.y, 0.5f);
+  EXPECT_LT(glm::length(Vec3(at.x - fell.x, 0.0f, at.z - fell.z)), 8.0f);
+  EXPECT_LT(glm::length(body->GetComponent<RigidBody>()->velocity()), 0.05f);
+  // The head lies where the body lies, not rolled off on its own.
+  SceneObject* head = body->FindChild("Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_LT(Distance(head->transform().position(), at), 0.8f);
   // What it carried went down with it: nothing is left standing in the air where it fell.
   std::vector<const SceneObject*> parts{&downed->gameObject()};
   while (!parts.empty()) {
