@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,6 +257,22 @@ TEST_F(Fight, TheHeroDodgesOnASpellAndFallsLimpAtDeath) {
   EXPECT_FALSE(body->GetComponent<RigidBody>()->isKinematic());
   EXPECT_LT(body->transform().position().y, standing - 0.2f);
   EXPECT_GT(body->transform().position().y, 0.1f);
+}
+
+// However the hero stood when it fell (here still, upright), its bow drops from its hand and lies
+// on the ground beside it, neither hanging in the air nor standing on its end.
+TEST_F(Fight, TheHerosBowFallsWithItAndLiesOnTheGround) {
+  StartFight();
+  world.Step(30);
+  hero->GetDamage(100000);
+  world.Step(60 * 8);
+  ASSERT_TRUE(hero->isDead);
+  SceneObject* body = world.scene().Find("/Hero/Model/Body");
+  SceneObject* bow = world.scene().Find("/Hero/Model/Bow");
+  const Vec3 along = bow->transform().rotation() * Vec3(0, 1, 0);
+  EXPECT_LT(bow->transform().position().y, 0.3f);
+  EXPECT_LT(std::fabs(along.y), 0.3f) << "the bow stands on its end";
+  EXPECT_LT(Distance(bow->transform().position(), body->transform().position()), 1.5f);
 }
 
 TEST_F(Fight, TheBossFallsAsARagdollAndStonesLieOnTheGround) {
