@@ -120,6 +120,10 @@ class BossController : public platform::Behaviour {
 
   // The active skin's record: the loader has checked that there is one for every skin.
   OtherSkinsBoss& Record() { return otherSkinsBoss[static_cast<size_t>(skin)]; }
+  // The model the boss wears in this fight (its animations move it), or nullptr.
+  platform::SceneObject* WornSkin() const {
+    return skin >= 0 && skin < static_cast<int>(skins.size()) ? skins[static_cast<size_t>(skin)].get() : nullptr;
+  }
 
  private:
   void Death();

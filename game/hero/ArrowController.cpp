@@ -94,7 +94,13 @@ void ArrowController::ActionOnGiveDamage(int multiplierDamage, bool isMark) {
 
 void ArrowController::DestroyObjects(const platform::Contact& other) {
   StopAllRoutines();
-  if (platform::SceneObject* hit = ObjectOf(other)) gameObject().SetParent(hit, true);
+  platform::SceneObject* hit = ObjectOf(other);
+  // Stuck in the boss, it rides on the model the boss wears: the boss's collider stays where the
+  // boss stands while the model sways, falls at the boss's death or flies off as the dragon.
+  if (const BossController* boss = hit ? hit->GetComponent<BossController>() : nullptr) {
+    if (platform::SceneObject* model = boss->WornSkin()) hit = model;
+  }
+  if (hit) gameObject().SetParent(hit, true);
   if (platform::MeshCollider* c = _meshCollider.get()) scene().Destroy(*c);
   if (platform::RigidBody* b = _rigidbody.get()) scene().Destroy(*b);
   StartRoutine(DestroyArrow(static_cast<float>(delayToDestroy)));

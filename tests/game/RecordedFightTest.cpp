@@ -13,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kRecordedFightHash = 15693124198429340857ull;
+constexpr uint64_t kRecordedFightHash = 11364943440037334744ull;
 
 uint64_t PlayAndHash() {
   TestWorld world;

@@ -61,7 +61,7 @@ TEST_F(Arrow, AMarkDoublesTheDamageOnceAndTheArrowSticksInTheBodyBehind) {
   EXPECT_EQ(boss->healthPointBoss, 7200 - 400);
   EXPECT_EQ(Haptics(), 1);
   ASSERT_TRUE(arrow);
-  EXPECT_EQ(arrow->parent(), world.scene().Find("/Boss"));
+  EXPECT_EQ(arrow->parent(), world.scene().Find("/Boss/Model"));  // in the model the boss wears
   EXPECT_EQ(arrow->GetComponent<RigidBody>(), nullptr);
   // It stays delayToDestroy seconds from when it stuck, its trail off after 0.3 s.
   world.Step(30);
