@@ -1,8 +1,9 @@
 // The browser test: headless Chromium (software WebGL2) opens the built page as a 360x640 phone at
 // pixel ratio 2 with touch, and plays through the DevTools protocol's touches as a player would:
 // the tutorial (buy, FIGHT, steer, shoot), then a fight in which arrows lower the boss's bar;
-// after a reload the stored progress is still there. Screenshots go to ARCHER_SHOTS (default:
-// BUILD/shots). Prints "N passed, N failed"; exit 1 when any check failed.
+// after a reload the stored progress is still there, and a second page waits for the first one.
+// Screenshots go to ARCHER_SHOTS (default: BUILD/shots). Prints "N passed, N failed"; exit 1 when
+// any check failed.
 // Usage: node web/browser-test.mjs BUILD_FOLDER
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -93,7 +94,27 @@ async function main() {
     check('the stored progress is there after a reload', after.LevelDamage === stored.LevelDamage && after.Coins === stored.Coins,
       `LevelDamage ${after.LevelDamage}, Coins ${after.Coins}`);
     await page.screenshot({ path: path.join(shots, 'after-reload.png') });
+
+    // A second page while the game is open does not start on a copy of its own, which it would
+    // copy back over what the first page saves: it says the game is open elsewhere, and once the
+    // first page is closed it starts on the progress that page left.
+    const second = await browser.newPage();
+    await second.setViewport(VIEW);
+    await second.goto(url, { waitUntil: 'load' });
+    const waits = await second.waitForFunction(() => /already open/.test(document.getElementById('message').textContent),
+      { timeout: 20000 }).then(() => true, () => false);
+    const framesMeanwhile = await second.evaluate(() => window.archerArena.frames);
+    check('a second page waits while the game is open, saying so', waits && framesMeanwhile === 0,
+      `${framesMeanwhile} frames drawn meanwhile`);
+    await second.screenshot({ path: path.join(shots, 'second-page.png') });
     await page.close();
+    const took = await second.waitForFunction(() => window.archerArena.frames > 0, { timeout: 60000 }).then(() => true, () => false);
+    const taken = took ? (await new Game(second).probe()).prefs : {};
+    const messageAfter = await second.evaluate(() => getComputedStyle(document.getElementById('message')).display);
+    check('the second page starts on the stored progress once the first is closed', took && messageAfter === 'none' &&
+      taken.LevelDamage === stored.LevelDamage && taken.Coins === stored.Coins,
+      `LevelDamage ${taken.LevelDamage}, Coins ${taken.Coins}`);
+    await second.close();
 
     // A start at which the browser's storage cannot be read (it fails once, then works again)
     // runs on a fresh store, says that progress cannot be saved, and leaves the stored progress

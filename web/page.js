@@ -1,7 +1,7 @@
 // The page around the game: checks for WebGL2, keeps the browser's own gestures (scrolling,
 // zooming, selection, the long-press menu) off the canvas, and starts the game's module with its
-// preference folder kept in IndexedDB. Sound starts on the first touch (SDL resumes the audio
-// context then); SDL pauses the game while the page is hidden.
+// preference folder kept in IndexedDB, in one page at a time. Sound starts on the first touch (SDL
+// resumes the audio context then); SDL pauses the game while the page is hidden.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -66,8 +66,36 @@
     state.frames++;
   };
 
-  var script = document.createElement('script');
-  script.src = 'archer-arena.js';
-  script.onerror = function () { show('Archer Arena could not be loaded. Please reload the page.'); };
-  document.body.appendChild(script);
+  function load() {
+    var script = document.createElement('script');
+    script.src = 'archer-arena.js';
+    script.onerror = function () { show('Archer Arena could not be loaded. Please reload the page.'); };
+    document.body.appendChild(script);
+  }
+
+  // One page at a time plays on the stored progress: each page runs on its own copy and copies it
+  // back whole after every change, so a second page would silently undo what the first one saved.
+  // A second page waits for the first one to close and says why; the message waits a second, as a
+  // reload's new page waits briefly for the old one to go. Browsers without locks (or a page that
+  // is neither https nor from this machine) just start.
+  if (!navigator.locks) {
+    load();
+    return;
+  }
+  var toldToWait = false;
+  var waiting = setTimeout(function () {
+    toldToWait = true;
+    show('Archer Arena is already open in another tab or window. It starts here as soon as that one is closed.');
+  }, 1000);
+  navigator.locks.request('archer-arena-progress', function () {
+    clearTimeout(waiting);
+    if (toldToWait) {
+      message.style.display = 'none';
+      canvas.style.display = '';
+      loading.style.display = 'flex';
+    }
+    load();
+    // Held for as long as the page lives.
+    return new Promise(function () {});
+  });
 })();
