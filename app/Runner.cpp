@@ -237,8 +237,11 @@ bool Session::Frame() {
     dt = said.frameTime.value_or(kFrame);
     if (said.inFront) inFront_ = *said.inFront;
   }
-  // In the background the game holds still and keeps quiet.
-  if (focusPause_.Update(inFront_, engine.time()) && sound_) sound_->SetPaused(focusPause_.paused());
+  // In the background the game holds still and keeps quiet, and it is told so.
+  if (focusPause_.Update(inFront_, engine.time())) {
+    if (sound_) sound_->SetPaused(focusPause_.paused());
+    engine.Pause(focusPause_.paused());
+  }
   if (bot_) bot_->BeforeFrame(engine);
   if (recorder_) recorder_->Frame(frame_, engine.input(), dt, inFront_);
   engine.Step(dt);

@@ -114,6 +114,30 @@ async function main() {
     check('the second page starts on the stored progress once the first is closed', took && messageAfter === 'none' &&
       taken.LevelDamage === stored.LevelDamage && taken.Coins === stored.Coins,
       `LevelDamage ${taken.LevelDamage}, Coins ${taken.Coins}`);
+
+    // The boss falls and the page is hidden before the win window opens (a phone switching apps,
+    // where the browser may be closed without a word): the win is stored as the page goes.
+    let latest = stored;  // the progress in the browser's storage from here on
+    if (took) {
+      const secondGame = new Game(second);
+      await secondGame.tapWidget('/UI/Menu/StartButton');
+      await secondGame.waitFor('the second fight', (q) => q.boss && q.timeScale === 1 && !q.widgets['/UI/Menu'], 30000).catch(() => null);
+      const lowest = await secondGame.shootBoss(0.0001, 240000);
+      const fallen = await secondGame.waitFor('the fall', (q) => q.bossHealth <= 0, 20000).catch(() => null);
+      await second.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await sleep(500);
+      await second.reload({ waitUntil: 'load' });
+      await second.waitForFunction(() => window.archerArena && window.archerArena.frames > 0, { timeout: 60000 });
+      const won = (await secondGame.probe()).prefs;
+      check('a win is stored when the page is hidden before its window opens', fallen !== null &&
+        won.SkinBoss === taken.SkinBoss + 1 && won.Coins === taken.Coins + 100,
+        `bar ${lowest}; SkinBoss ${taken.SkinBoss} -> ${won.SkinBoss}, Coins ${taken.Coins} -> ${won.Coins}`);
+      latest = won;
+    }
     await second.close();
 
     // A start at which the browser's storage cannot be read (it fails once, then works again)
@@ -143,8 +167,8 @@ async function main() {
     await unread.close();
     const again = await openGame(browser, url);
     const kept = (await again.game.probe()).prefs;
-    check('storage that could not be read is not overwritten', kept.LevelDamage === stored.LevelDamage &&
-      kept.Coins === stored.Coins && kept.TutorialEnd === stored.TutorialEnd,
+    check('storage that could not be read is not overwritten', kept.LevelDamage === latest.LevelDamage &&
+      kept.Coins === latest.Coins && kept.TutorialEnd === latest.TutorialEnd,
       `LevelDamage ${kept.LevelDamage}, Coins ${kept.Coins}, TutorialEnd ${kept.TutorialEnd}`);
     await again.page.close();
 

@@ -1,6 +1,7 @@
 // archer-arena in the browser: the page's arguments (Module.arguments) as on the command line, the
 // preference store in the folder the page keeps in IndexedDB, and one frame per animation frame.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <iostream>
 #include <memory>
@@ -21,10 +22,8 @@ struct WebRun {
 
 WebRun* g_run = nullptr;
 
-void Frame(void*) {
-  WebRun& run = *g_run;
-  const bool more = run.session->Frame();
-  // Every commit is copied to the browser's storage before the next frame.
+// Every commit is copied to the browser's storage before the next frame.
+void SyncCommits(WebRun& run) {
   if (platform::SqlitePrefStore* prefs = run.session->fileStore()) {
     if (prefs->commits() != run.syncedCommits) {
       run.syncedCommits = prefs->commits();
@@ -32,6 +31,22 @@ void Frame(void*) {
     }
     if (const char* failure = app::web::TakeSyncFailure()) prefs->FailSaving(failure);
   }
+}
+
+// A page going out of sight may be the last the game hears of it (a tab closed or reloaded, a
+// phone putting the browser away) and draws no frame while hidden: the game is told at once, and
+// what it saves then is on its way to the browser's storage straight away.
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  WebRun& run = *g_run;
+  run.session->engine().Pause(event->hidden != 0);
+  SyncCommits(run);
+  return EM_FALSE;
+}
+
+void Frame(void*) {
+  WebRun& run = *g_run;
+  const bool more = run.session->Frame();
+  SyncCommits(run);
   if (more) return;
   emscripten_cancel_main_loop();
   const int code = run.session->Finish();
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
     return g_run->session->Finish();
   }
   // The browser calls Frame once per animation frame from now on; main returns and the page lives.
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
   return 0;
 }

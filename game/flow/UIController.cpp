@@ -107,7 +107,9 @@ void UIController::CelebrateBots() {
 void UIController::DelayWin() {
   if (HeroController* hero = _heroController.get()) hero->Win();
   winPending_ = false;
-  SaveWin();
+  // Saved already when the game went to the background in the meantime.
+  if (!winSavedEarly_) SaveWin();
+  winSavedEarly_ = false;
   Invoke<&UIController::DelayActionMoney>(kDelayMoney);
   platform::SetActive(coinObject, true);
   platform::SetActive(gameUI, false);
@@ -124,10 +126,19 @@ void UIController::SaveWin() {
   Prefs().WriteInt(keys::kCoins, SaturatedAdd(Prefs().ReadInt(keys::kCoins), kWinReward));
 }
 
-void UIController::OnApplicationQuit() {
-  // The boss fell in the last moments before the quit: the win is the player's, saved once.
-  if (!winPending_) return;
-  winPending_ = false;
+void UIController::OnApplicationQuit() { SavePendingWin(); }
+
+void UIController::OnApplicationPause(bool paused) {
+  // A game in the background may be closed there without a word (a phone does so, and a page
+  // closed or reloaded draws no frame more): a win whose window has not opened yet is saved now.
+  if (paused) SavePendingWin();
+}
+
+void UIController::SavePendingWin() {
+  // The boss fell in the last moments before the game quit or went away: the win is the player's,
+  // saved once; its window still opens in its time if the game goes on.
+  if (!winPending_ || winSavedEarly_) return;
+  winSavedEarly_ = true;
   SaveWin();
 }
 

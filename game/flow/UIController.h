@@ -57,8 +57,10 @@ class UIController : public platform::Behaviour {
   static void Describe(platform::ClassBuilder<UIController>& c);
 
   void Start() override;
-  // A win whose window has not opened yet is saved all the same.
+  // A win whose window has not opened yet is saved all the same, at a quit or as the game goes
+  // to the background.
   void OnApplicationQuit() override;
+  void OnApplicationPause(bool paused) override;
 
   void Initialization();
   void InitializationCoinText();
@@ -83,9 +85,12 @@ class UIController : public platform::Behaviour {
   void ReloadScene();
   // The next level, the next boss and the reward, saved together.
   void SaveWin();
+  // SaveWin, once, for a win whose window has not opened yet.
+  void SavePendingWin();
 
   // From the boss's death until the win window opens.
   bool winPending_ = false;
+  bool winSavedEarly_ = false;  // the pending win was saved before its window opened
 };
 
 }  // namespace game

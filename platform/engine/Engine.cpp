@@ -215,4 +215,9 @@ void Engine::Quit() {
   scene_->RunApplicationQuit();
 }
 
+void Engine::Pause(bool paused) {
+  if (quit_ || !scene_) return;
+  scene_->RunApplicationPause(paused);
+}
+
 }  // namespace platform

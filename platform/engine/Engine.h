@@ -100,6 +100,8 @@ class Engine final : public SceneHost {
   void Step(float unscaledDeltaTime);
   // Runs the application-quit hooks once.
   void Quit();
+  // Runs the application-pause hooks: the application went to the background, or came back.
+  void Pause(bool paused);
 
   int maxFixedStepsPerFrame = 8;
 

@@ -84,6 +84,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // The application went to the background (true: hidden, unfocused; it may be closed there
+  // without a word) or came back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnCollisionEnter(const Contact&) {}
   virtual void OnCollisionStay(const Contact&) {}
   virtual void OnCollisionExit(const Contact&) {}

@@ -104,6 +104,7 @@ class Scene {
   void RunEndOfFrame();
   void FlushDestroyed();
   void RunApplicationQuit();
+  void RunApplicationPause(bool paused);
   // Disables and destroys everything (hooks included); the scene is empty afterwards.
   void Teardown();
 

@@ -222,4 +222,12 @@ void Scene::RunApplicationQuit() {
   }
 }
 
+void Scene::RunApplicationPause(bool paused) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+  }
+}
+
 }  // namespace platform

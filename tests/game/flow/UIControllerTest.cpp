@@ -189,6 +189,19 @@ TEST_F(Flow, FiveFightsWalkThroughFourEnvironmentsAndWrap) {
   }
 }
 
+// The shipped fight started with 230 coins; with fell, the boss's bar run down and the boss fallen.
+void StartTheShippedFight(TestWorld& world, bool fell) {
+  world.prefs.WriteInt("Coins", 230);
+  ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
+  ASSERT_NO_FATAL_FAILURE(testing_support::TapWidget(world, "/UI/Menu/StartButton", 150));
+  auto* boss = world.scene().FindObjectOfType<game::BossController>();
+  ASSERT_TRUE(boss);
+  if (!fell) return;
+  boss->GetDamage(world.prefs.ReadInt("BossHP"));
+  for (int frame = 0; frame < 600 && !boss->isDead; ++frame) world.Step();
+  ASSERT_TRUE(boss->isDead);
+}
+
 // The boss falls and the game is closed before the win window opens: the reward, the next boss and
 // the next arena are kept all the same, and a quit after the window does not pay a second time.
 TEST(QuitAfterAWin, KeepsTheWinOnce) {
@@ -198,23 +211,39 @@ TEST(QuitAfterAWin, KeepsTheWinOnce) {
   } rows[] = {{1, true}, {60, true}, {150, true}, {400, true}, {60, false}};
   for (const Row& row : rows) {
     TestWorld world;
-    world.prefs.WriteInt("Coins", 230);
-    ASSERT_NO_FATAL_FAILURE(testing_support::LoadShippedArena(world, 540, 960, false));
-    ASSERT_NO_FATAL_FAILURE(testing_support::TapWidget(world, "/UI/Menu/StartButton", 150));
-    auto* boss = world.scene().FindObjectOfType<game::BossController>();
-    ASSERT_TRUE(boss);
-    if (row.bossFalls) {
-      // The bar runs down to nothing, then the boss falls.
-      boss->GetDamage(world.prefs.ReadInt("BossHP"));
-      for (int frame = 0; frame < 600 && !boss->isDead; ++frame) world.Step();
-      ASSERT_TRUE(boss->isDead);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartTheShippedFight(world, row.bossFalls));
     world.Step(row.framesAfterTheFall);
     world.engine.Quit();
     const int won = row.bossFalls ? 1 : 0;
     EXPECT_EQ(world.prefs.ReadInt("Coins"), 230 + 100 * won) << row.framesAfterTheFall;
     EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), won) << row.framesAfterTheFall;
     EXPECT_EQ(world.prefs.ReadInt("Level"), won) << row.framesAfterTheFall;
+  }
+}
+
+// The boss falls and the game goes to the background before the win window opens (a page hidden,
+// a phone switching apps), where it may be closed without a quit: the win is saved as it goes, and
+// back in front the window opens as ever without paying a second time.
+TEST(BackgroundAfterAWin, KeepsTheWinOnce) {
+  for (const int framesAfterTheFall : {1, 60, 115}) {
+    TestWorld world;
+    ASSERT_NO_FATAL_FAILURE(StartTheShippedFight(world, true));
+    world.Step(framesAfterTheFall);
+    world.engine.Pause(true);
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), 330) << framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 1) << framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("Level"), 1) << framesAfterTheFall;
+    world.engine.Pause(false);
+    world.engine.Pause(true);
+    world.engine.Pause(false);
+    world.Step(300);
+    const auto* ui = world.scene().FindObjectOfType<UIController>();
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(ui->isEnd) << "the win window did not open and count";
+    world.engine.Quit();
+    EXPECT_EQ(world.prefs.ReadInt("Coins"), 330) << framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 1) << framesAfterTheFall;
+    EXPECT_EQ(world.prefs.ReadInt("Level"), 1) << framesAfterTheFall;
   }
 }
 
