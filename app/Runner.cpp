@@ -240,7 +240,7 @@ bool Session::Frame() {
   // In the background the game holds still and keeps quiet, and it is told so.
   if (focusPause_.Update(inFront_, engine.time())) {
     if (sound_) sound_->SetPaused(focusPause_.paused());
-    engine.Pause(focusPause_.paused());
+    engine.ApplicationPause(focusPause_.paused());
   }
   if (bot_) bot_->BeforeFrame(engine);
   if (recorder_) recorder_->Frame(frame_, engine.input(), dt, inFront_);

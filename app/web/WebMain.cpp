@@ -38,7 +38,7 @@ void SyncCommits(WebRun& run) {
 // what it saves then is on its way to the browser's storage straight away.
 EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   WebRun& run = *g_run;
-  run.session->engine().Pause(event->hidden != 0);
+  run.session->engine().ApplicationPause(event->hidden != 0);
   SyncCommits(run);
   return EM_FALSE;
 }

@@ -215,7 +215,7 @@ void Engine::Quit() {
   scene_->RunApplicationQuit();
 }
 
-void Engine::Pause(bool paused) {
+void Engine::ApplicationPause(bool paused) {
   if (quit_ || !scene_) return;
   scene_->RunApplicationPause(paused);
 }

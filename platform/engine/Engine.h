@@ -101,7 +101,7 @@ class Engine final : public SceneHost {
   // Runs the application-quit hooks once.
   void Quit();
   // Runs the application-pause hooks: the application went to the background, or came back.
-  void Pause(bool paused);
+  void ApplicationPause(bool paused);
 
   int maxFixedStepsPerFrame = 8;
 

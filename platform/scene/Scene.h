@@ -115,6 +115,10 @@ class Scene {
   void OnReparented(SceneObject& object, SceneObject* oldParent);
 
  private:
+  // Calls hook(component) for each component woken and not destroyed.
+  template <class Hook>
+  void TellAwake(Hook hook);
+
   struct RoutineEntry {
     Routine::Handle handle;
     const Component* owner = nullptr;

@@ -214,20 +214,23 @@ void Scene::RunEndOfFrame() {
   CompactRoutines();
 }
 
-void Scene::RunApplicationQuit() {
+// The application's hooks go to every component that has woken and is not destroyed, whatever
+// its enabled flag; those a hook creates are not told.
+template <class Hook>
+void Scene::TellAwake(Hook hook) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+    if (c->awoken_ && !c->destroyed_) hook(*c);
   }
 }
 
+void Scene::RunApplicationQuit() {
+  TellAwake([](Component& c) { c.OnApplicationQuit(); });
+}
+
 void Scene::RunApplicationPause(bool paused) {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
-  }
+  TellAwake([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 }  // namespace platform

@@ -229,13 +229,13 @@ TEST(BackgroundAfterAWin, KeepsTheWinOnce) {
     TestWorld world;
     ASSERT_NO_FATAL_FAILURE(StartTheShippedFight(world, true));
     world.Step(framesAfterTheFall);
-    world.engine.Pause(true);
+    world.engine.ApplicationPause(true);
     EXPECT_EQ(world.prefs.ReadInt("Coins"), 330) << framesAfterTheFall;
     EXPECT_EQ(world.prefs.ReadInt("SkinBoss"), 1) << framesAfterTheFall;
     EXPECT_EQ(world.prefs.ReadInt("Level"), 1) << framesAfterTheFall;
-    world.engine.Pause(false);
-    world.engine.Pause(true);
-    world.engine.Pause(false);
+    world.engine.ApplicationPause(false);
+    world.engine.ApplicationPause(true);
+    world.engine.ApplicationPause(false);
     world.Step(300);
     const auto* ui = world.scene().FindObjectOfType<UIController>();
     ASSERT_TRUE(ui);
